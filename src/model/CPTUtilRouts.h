@@ -1,0 +1,52 @@
+#pragma once
+
+// The catalogue of the sounding vocabulary: file codes, names, unit texts,
+// chart titles, number formats, colours, channel names and logger field
+// positions, and the pick lists of the test information pages.
+
+#include "base/Color.h"
+#include "model/CptTypes.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace terravox {
+
+// File code of an identity; 0 for identities without one.
+int GetSignalNumber(TSignalIdent ident);
+// Identity of a file code; NoSignal for 0 and qc for a code not in the table.
+TSignalIdent GetSignalIdent(int code);
+// Display name (translated where the catalogue says so); empty when none.
+std::string GetSignalName(TSignalIdent ident);
+// Unit text; empty when none.
+std::string GetSignalEngUnitStr(TSignalIdent ident);
+// Chart and column title with its unit; empty when none.
+std::string GetSignalUnitString(TSignalIdent ident);
+TFormatId GetFormatID(TSignalIdent ident);
+// The standard curve colour of an identity (black where none is listed).
+TColor GetSignalColor(TSignalIdent ident);
+
+// Channel name as written in calibration files; empty where there is none.
+std::string GetSignalChanName(TSignalSource source);
+// Exact, case-sensitive match on the channel name; chNA when none matches.
+TSignalSource GetSignalSource(std::string_view channelName);
+// 1-based "|"-separated field of a logger line or module record; 0 = none.
+int ChannelIDToDataStringPos(TSignalSource source);
+
+// Signal-set code text; with Use_U_if_pressent off the pore-pressure letter is dropped.
+std::string GetConeTypeStr(TTVXConeSignals code, bool Use_U_if_pressent);
+std::string GetAppClassStr(TApplicationclass appClass);
+
+std::vector<std::string> GetCoorSystemsItems();
+std::vector<std::string> GetLanguagesItems();
+std::vector<std::string> GetTypeOfRigItems();
+std::vector<std::string> GetRecationForceItems();
+// The reaction-force text of a list index; empty for an index outside 0..2.
+std::string GetReactionForceText(int index);
+
+// Live value text: fixed point, right-aligned to 6 (7 for fi6_6) characters
+// with the sign kept in front, using the given decimal separator.
+std::string MyFormatFloatToStr(TFormatId format, double value, char decimalSeparator = '.');
+
+} // namespace terravox

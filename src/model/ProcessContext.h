@@ -1,0 +1,56 @@
+#pragma once
+
+#include "base/Clock.h"
+
+#include <array>
+
+namespace terravox {
+
+class TSignalList;
+
+// One raw count remembered during an automated friction-jacket stroke.
+struct TValueRecAFric {
+    double Value = 0.0;
+    bool Valid = false;
+};
+
+// The few values that are process-wide in the acquisition (the logger's counts
+// per millivolt, the stroke tables of the friction-jacket cone, the sounding
+// acquisition works on, the decimal separator). They live in one object that
+// is passed in, so tests can build several independent worlds.
+class TProcessContext {
+public:
+    TProcessContext() = default;
+    TProcessContext(const TProcessContext&) = delete;
+    TProcessContext& operator=(const TProcessContext&) = delete;
+
+    // Logger counts per millivolt: 3 or 1000.
+    double CountsTo_mV = 1000.0;
+    // The decimal separator of live value texts.
+    char DecimalSeparator = '.';
+    // The first sample of a sounding is taken where the cone stands.
+    bool MeasureValuesAt0_cm = false;
+
+    // Friction-jacket cone: the counts to use as the cone value of the current
+    // cycle and those at the first centimetre of the sleeve stroke.
+    double qcCountsToUse = 0.0;
+    double fsCountsFirstCm = 0.0;
+    // Counts at centimetres 1..3 of the cone stroke and 1..5 of the sleeve
+    // stroke, indexed by centimetre as the stroke logic names them ([0] unused).
+    std::array<TValueRecAFric, 4> qcCountsArray{};
+    std::array<TValueRecAFric, 6> fsCountsArray{};
+
+    // Signals of the sounding acquisition works on; the inclination-corrected
+    // depth reads its inclination calibrations from here. Not owned.
+    const TSignalList* CurrentSoundingSignals = nullptr;
+
+    const IWallClock& Clock() const { return FClock != nullptr ? *FClock : FSystemClock; }
+    // The clock must outlive the context; nullptr restores the system clock.
+    void SetClock(const IWallClock* clock) { FClock = clock; }
+
+private:
+    TSystemClock FSystemClock;
+    const IWallClock* FClock = nullptr;
+};
+
+} // namespace terravox
