@@ -1,0 +1,136 @@
+#include "base/TextFile.h"
+
+#include "base/Cp1252.h"
+
+#include <array>
+#include <fstream>
+#include <system_error>
+
+namespace terravox {
+
+TFileError::TFileError(const std::string& what, const std::filesystem::path& path)
+    : std::runtime_error(what + ": " + path.string()), FPath(path) {}
+
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string bytes;
+    std::array<char, 65536> buffer{};
+    while (in) {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        bytes.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        if (end > start && text[end - 1] == '\r') {
+            --end;
+        }
+        lines.emplace_back(text.substr(start, end - start));
+        start = next;
+    }
+    return lines;
+}
+
+std::string JoinLinesCrLf(const std::vector<std::string>& lines) {
+    std::size_t size = 0;
+    for (const std::string& line : lines) {
+        size += line.size() + 2;
+    }
+    std::string text;
+    text.reserve(size);
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::path& path) {
+    const std::optional<std::string> bytes = ReadFileBytes(path);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return SplitLines(Cp1252ToUtf8(*bytes));
+}
+
+void WriteTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+    ReplaceFileAtomically(path, Utf8ToCp1252(JoinLinesCrLf(lines)));
+}
+
+namespace {
+
+void AppendBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    if (!out) {
+        throw TFileError("Cannot open the file for appending", path);
+    }
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) {
+        throw TFileError("Cannot append to the file", path);
+    }
+}
+
+} // namespace
+
+void AppendTextLine(const std::filesystem::path& path, std::string_view line) {
+    std::string bytes = Utf8ToCp1252(line);
+    bytes += "\r\n";
+    AppendBytes(path, bytes);
+}
+
+void AppendTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+    // One write for the block, so a killed program rarely leaves part of it.
+    AppendBytes(path, Utf8ToCp1252(JoinLinesCrLf(lines)));
+}
+
+void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    // A fixed name in the same folder: the rename then stays on one file
+    // system, and a temporary left by a killed program is reused, not piled up.
+    std::filesystem::path temp = path;
+    temp += ".tvtmp";
+    const auto removeTemp = [&temp] {
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+    };
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            throw TFileError("Cannot create a temporary file", temp);
+        }
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        out.close();
+        if (!out) {
+            removeTemp();
+            throw TFileError("Cannot write the file", path);
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        removeTemp();
+        throw TFileError("Cannot replace the file (" + ec.message() + ")", path);
+    }
+}
+
+} // namespace terravox
