@@ -18,24 +18,11 @@ constexpr int MaxSignificantDigits = 18;
 // Stands for "no limit from the decimals" when only the precision counts.
 constexpr int UnlimitedDecimals = 9999;
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 bool IsHexDigit(char c) {
     return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
 }
 
 bool FitsInt64(double integral) {
@@ -268,6 +255,20 @@ long long DecimalOrder(std::string_view mantissa, long long exponent) {
 }
 
 } // namespace
+
+bool IsBlankChar(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && IsBlankChar(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlankChar(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
 
 double RoundHalfEven(double value) {
     if (!std::isfinite(value)) {

@@ -61,6 +61,10 @@ bool TryStrToInt(std::string_view text, int& result);
 int StrToIntDef(std::string_view text, int defaultValue);
 std::int64_t StrToInt64Def(std::string_view text, std::int64_t defaultValue);
 
+// Blanks around number and date texts: space, tab, CR and LF.
+bool IsBlankChar(char c);
+std::string_view TrimBlanks(std::string_view text);
+
 // Decimal text of an integer.
 std::string IntToStr(std::int64_t value);
 
