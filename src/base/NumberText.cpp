@@ -386,7 +386,8 @@ std::string MyFloatToStrF(double value, int decimals) {
     if (!std::isfinite(value)) {
         return NonFiniteText(value);
     }
-    decimals = std::max(decimals, 0);
+    // Beyond 300 decimals the scale 10^decimals would no longer be finite.
+    decimals = std::clamp(decimals, 0, 300);
     double integral = std::trunc(value);
     double fraction = value - integral;
     double limit = 1.0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace terravox {
@@ -122,6 +123,7 @@ TEST(FloatToStrF, RoundsToThePrecisionFirstThenWritesTheNotation) {
         {1.5e-7, ffGeneral, 15, 2, "1.5E-07"},
         {0.1, ffGeneral, 18, 0, "0.100000000000000006"},
         {0.1, ffGeneral, 99, 0, "0.100000000000000006"},
+        {123.456, ffGeneral, 0, 0, "1E2"},
         // Exponent: all precision digits, signed exponent of minimum width.
         {12345.6, ffExponent, 5, 2, "1.2346E+04"},
         {1.23456789e10, ffExponent, 9, 2, "1.23456789E+10"},
@@ -225,9 +227,13 @@ TEST(MyFloatToStrF, TruncatesTheIntegerAndRoundsTheFractionHalfToEven) {
     }
 }
 
-TEST(MyFloatToStrF, NonFiniteValuesDoNotCrash) {
+TEST(MyFloatToStrF, ExtremeArgumentsDoNotCrash) {
     EXPECT_EQ(MyFloatToStrF(NaN, 2), "NAN");
     EXPECT_EQ(MyFloatToStrF(-Inf, 2), "-INF");
+    const std::string manyDecimals = MyFloatToStrF(0.5, 1000);
+    EXPECT_EQ(manyDecimals.size(), 302U);
+    EXPECT_EQ(manyDecimals.substr(0, 6), "0.5000");
+    EXPECT_EQ(MyFloatToStrF(-1.7976931348623157e308, 1).size(), 312U);
 }
 
 TEST(TryStrToFloat, AcceptsPlainDecimalNumbersOnly) {
