@@ -17,30 +17,8 @@
 namespace terravox {
 namespace {
 
-// Blanks and control characters around names and values do not count.
-bool IsBlank(char c) {
-    return static_cast<unsigned char>(c) <= 0x20;
-}
-
-std::string_view TrimLeft(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size() && IsBlank(s[i])) {
-        ++i;
-    }
-    return s.substr(i);
-}
-
-std::string_view Trim(std::string_view s) {
-    s = TrimLeft(s);
-    std::size_t n = s.size();
-    while (n > 0 && IsBlank(s[n - 1])) {
-        --n;
-    }
-    return s.substr(0, n);
-}
-
 std::string Fold(std::string_view s) {
-    s = Trim(s);
+    s = TrimBlanks(s);
     std::string out(s);
     for (char& c : out) {
         if (c >= 'A' && c <= 'Z') {
@@ -52,17 +30,18 @@ std::string Fold(std::string_view s) {
 
 // The name of a "[Section]" line; a header without "]" runs to the line end.
 std::optional<std::string_view> HeaderName(std::string_view line) {
-    const std::string_view t = TrimLeft(line);
+    const std::string_view t = TrimBlanks(line);
     if (t.empty() || t.front() != '[') {
         return std::nullopt;
     }
     const std::size_t close = t.find(']');
-    return Trim(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+    return TrimBlanks(
+        t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
 }
 
 // The key of a "Key=Value" line; comments and lines without "=" have none.
 std::optional<std::string_view> EntryKey(std::string_view line) {
-    const std::string_view t = TrimLeft(line);
+    const std::string_view t = TrimBlanks(line);
     if (t.empty() || t.front() == ';' || t.front() == '[') {
         return std::nullopt;
     }
@@ -70,12 +49,12 @@ std::optional<std::string_view> EntryKey(std::string_view line) {
     if (eq == std::string_view::npos) {
         return std::nullopt;
     }
-    return Trim(line.substr(0, eq));
+    return TrimBlanks(line.substr(0, eq));
 }
 
 std::string_view EntryValue(std::string_view line) {
     const std::size_t eq = line.find('=');
-    return eq == std::string_view::npos ? std::string_view{} : Trim(line.substr(eq + 1));
+    return eq == std::string_view::npos ? std::string_view{} : TrimBlanks(line.substr(eq + 1));
 }
 
 bool HasLineBreak(std::string_view s) {
@@ -83,7 +62,7 @@ bool HasLineBreak(std::string_view s) {
 }
 
 std::string CheckedSectionName(std::string_view section) {
-    const std::string_view name = Trim(section);
+    const std::string_view name = TrimBlanks(section);
     if (HasLineBreak(name) || name.find(']') != std::string_view::npos) {
         throw std::invalid_argument("Not a usable INI section name: " + std::string(section));
     }
@@ -91,7 +70,7 @@ std::string CheckedSectionName(std::string_view section) {
 }
 
 std::string CheckedKeyName(std::string_view key) {
-    const std::string_view name = Trim(key);
+    const std::string_view name = TrimBlanks(key);
     if (name.empty() || HasLineBreak(name) || name.find('=') != std::string_view::npos ||
         name.front() == ';' || name.front() == '[') {
         throw std::invalid_argument("Not a usable INI key name: " + std::string(key));
@@ -252,7 +231,7 @@ struct TIniFile::TContent {
             std::string& line = section->Lines[found->second];
             const std::string oneLine = OneLineValue(value);
             // A value that reads back the same leaves the line as it was written.
-            if (EntryValue(line) == Trim(oneLine)) {
+            if (EntryValue(line) == TrimBlanks(oneLine)) {
                 return false;
             }
             // The key keeps its spelling in the file.

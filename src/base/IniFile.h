@@ -11,10 +11,12 @@ namespace terravox {
 
 enum class TIniMode {
     // Every write is on disk before it returns, as with the Windows
-    // private-profile routines; for files that must survive a crash. The file
-    // is re-read before an access when its size or time changed on disk, so
-    // two objects on one file see each other's writes. A write that fails is
-    // undone in memory (the file is re-read) and throws.
+    // private-profile routines; for files that must survive a crash. Each
+    // access first checks whether the file changed on disk (size and time, and
+    // the bytes while the time is less than two seconds old) and re-reads it,
+    // so two objects on one file see each other's writes. A write that fails
+    // is undone in memory (the file is re-read) and throws. Each write saves
+    // the whole file: write many keys of a large file in buffered mode.
     imWriteThrough,
     // Writes stay in memory until UpdateFile(); unsaved changes are dropped
     // when the object goes away. For reading, and for writing many keys at once.
@@ -24,7 +26,8 @@ enum class TIniMode {
 // An INI file: "[Section]" header lines, "Key=Value" entry lines, ";" comments.
 //
 // - Section and key names match without regard to ASCII case and surrounding
-//   blanks; a value is the text after the first "=", blanks trimmed.
+//   blanks (space, tab, CR, LF); a value is the text after the first "=",
+//   blanks trimmed.
 // - A written key replaces the value of its line in place, or is added after
 //   the last entry line of its section; a new section goes at the end of the
 //   file. Every other line (comments, blank lines, unknown entries, lines
@@ -42,6 +45,7 @@ enum class TIniMode {
 //   break, an empty key) throw std::invalid_argument.
 // - A missing or unreadable file reads as empty; a save that fails throws
 //   TFileError (base/TextFile.h).
+// - A section exists when its header is there, with or without entries.
 //
 // Readers are const: in write-through mode they may refresh the in-memory copy
 // from disk, which does not change what the object stands for.
