@@ -7,9 +7,18 @@
 #include <system_error>
 
 namespace terravox {
+namespace {
+
+// Messages are UTF-8 like every other string in memory.
+std::string PathText(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return {reinterpret_cast<const char*>(text.data()), text.size()};
+}
+
+} // namespace
 
 TFileError::TFileError(const std::string& what, const std::filesystem::path& path)
-    : std::runtime_error(what + ": " + path.string()), FPath(path) {}
+    : std::runtime_error(what + ": " + PathText(path)), FPath(path) {}
 
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
     std::error_code ec;
@@ -104,13 +113,30 @@ void AppendTextLines(const std::filesystem::path& path, const std::vector<std::s
 }
 
 void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // Through a symbolic link to the file it names, so the link survives.
+    fs::path target = path;
+    if (fs::is_symlink(path, ec)) {
+        const fs::path resolved = fs::canonical(path, ec);
+        if (!ec) {
+            target = resolved;
+        }
+    }
+    const fs::file_status old = fs::status(target, ec);
+    const bool replacing = fs::is_regular_file(old);
+    // A rename would replace a read-only file without asking; refuse as a
+    // write into it would.
+    if (replacing && (old.permissions() & fs::perms::owner_write) == fs::perms::none) {
+        throw TFileError("The file is read-only", path);
+    }
     // A fixed name in the same folder: the rename then stays on one file
     // system, and a temporary left by a killed program is reused, not piled up.
-    std::filesystem::path temp = path;
+    fs::path temp = target;
     temp += ".tvtmp";
     const auto removeTemp = [&temp] {
         std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
+        fs::remove(temp, ignored);
     };
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
@@ -125,8 +151,11 @@ void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view b
             throw TFileError("Cannot write the file", path);
         }
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
+    if (replacing) {
+        // Keep who may read it: the settings file holds the mail account.
+        fs::permissions(temp, old.permissions(), ec);
+    }
+    fs::rename(temp, target, ec);
     if (ec) {
         removeTemp();
         throw TFileError("Cannot replace the file (" + ec.message() + ")", path);

@@ -46,7 +46,9 @@ void AppendTextLines(const std::filesystem::path& path, const std::vector<std::s
 // Writes the bytes to a temporary file in the target's folder and renames it
 // over the target, so readers (and a crash) see either the old file or the
 // whole new one, never a part. The temporary is removed on failure and the old
-// file stays as it was. Throws TFileError.
+// file stays as it was. The new file keeps the old one's permissions; a
+// read-only file is not replaced; a symbolic link is followed, not replaced.
+// Throws TFileError.
 void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 } // namespace terravox

@@ -305,6 +305,14 @@ TEST(IniFile, AFailedSaveThrowsAndLeavesFileAndMemoryAsOnDisk) {
     EXPECT_EQ(ini.ReadFloat("conestats", "Total meters", 0.0), 12.5);
     EXPECT_EQ(BytesOf(path), "[conestats]\r\nTotal meters=12.5\r\n");
 
+    // A read-only file, as a write into it would be refused.
+    const auto readOnly = folder / "locked.cal";
+    WriteBytes(readOnly, "[Instrument]\r\nType=1\r\n");
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
+    TIniFile locked(readOnly);
+    EXPECT_THROW(locked.WriteInteger("Instrument", "Type", 2), TFileError);
+    EXPECT_EQ(locked.ReadInteger("Instrument", "Type", 0), 1);
+
     TIniFile buffered(path, TIniMode::imBuffered);
     buffered.WriteString("conestats", "Total meters", "40");
     EXPECT_THROW(buffered.UpdateFile(), TFileError);

@@ -120,5 +120,28 @@ TEST(TextFile, FailedAtomicReplaceThrowsWithThePathAndKeepsTheOldState) {
     EXPECT_EQ(BytesOf(path), "old content\r\n");
 }
 
+TEST(TextFile, AtomicReplaceKeepsPermissionsLinksAndReadOnlyFiles) {
+    namespace fs = std::filesystem;
+    TTempFolder folder;
+
+    const auto secret = folder / "Terravox.ini";
+    WriteBytes(secret, "old");
+    fs::permissions(secret, fs::perms::owner_read | fs::perms::owner_write);
+    ReplaceFileAtomically(secret, "new");
+    EXPECT_EQ(BytesOf(secret), "new");
+    EXPECT_EQ(fs::status(secret).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+    const auto link = folder / "link.ini";
+    fs::create_symlink(secret, link);
+    ReplaceFileAtomically(link, "through the link");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(BytesOf(secret), "through the link");
+
+    fs::permissions(secret, fs::perms::owner_read);
+    EXPECT_THROW(ReplaceFileAtomically(secret, "refused"), TFileError);
+    EXPECT_EQ(BytesOf(secret), "through the link");
+    EXPECT_EQ(folder.Entries(), (TLines{"Terravox.ini", "link.ini"}));
+}
+
 } // namespace
 } // namespace terravox
