@@ -5,6 +5,7 @@
 
 #include "base/Color.h"
 #include "base/DateTime.h"
+#include "model/CPTCalculations.h" // TArithmeticError, thrown by CalcEngValue
 #include "model/ConeInformation.h"
 #include "model/CptTypes.h"
 
