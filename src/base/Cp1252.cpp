@@ -108,15 +108,30 @@ std::optional<unsigned char> CodePointToCp1252(char32_t codePoint) {
     return std::nullopt;
 }
 
+namespace {
+
+// Length of the run of ASCII bytes from `pos`: copied as one block.
+std::size_t AsciiRun(std::string_view s, std::size_t pos) {
+    std::size_t end = pos;
+    while (end < s.size() && static_cast<unsigned char>(s[end]) < 0x80) {
+        ++end;
+    }
+    return end - pos;
+}
+
+} // namespace
+
 std::string Cp1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 8);
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            out.push_back(c);
-        } else {
-            AppendUtf8(out, Cp1252ToCodePoint(b));
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        const std::size_t run = AsciiRun(bytes, pos);
+        out.append(bytes.substr(pos, run));
+        pos += run;
+        if (pos < bytes.size()) {
+            AppendUtf8(out, Cp1252ToCodePoint(static_cast<unsigned char>(bytes[pos])));
+            ++pos;
         }
     }
     return out;
@@ -127,16 +142,16 @@ std::string Utf8ToCp1252(std::string_view utf8) {
     out.reserve(utf8.size());
     std::size_t pos = 0;
     while (pos < utf8.size()) {
-        if (static_cast<unsigned char>(utf8[pos]) < 0x80) {
-            out.push_back(utf8[pos]);
-            ++pos;
-            continue;
+        const std::size_t run = AsciiRun(utf8, pos);
+        out.append(utf8.substr(pos, run));
+        pos += run;
+        if (pos < utf8.size()) {
+            const TDecoded d = DecodeUtf8At(utf8, pos);
+            pos += d.Length;
+            const std::optional<unsigned char> b =
+                d.CodePoint ? CodePointToCp1252(*d.CodePoint) : std::nullopt;
+            out.push_back(b ? static_cast<char>(*b) : '?');
         }
-        const TDecoded d = DecodeUtf8At(utf8, pos);
-        pos += d.Length;
-        const std::optional<unsigned char> b =
-            d.CodePoint ? CodePointToCp1252(*d.CodePoint) : std::nullopt;
-        out.push_back(b ? static_cast<char>(*b) : '?');
     }
     return out;
 }

@@ -30,6 +30,11 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
         return std::nullopt;
     }
     std::string bytes;
+    // The size is a hint only: the file may grow or shrink while read.
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size < bytes.max_size()) {
+        bytes.reserve(static_cast<std::size_t>(size));
+    }
     std::array<char, 65536> buffer{};
     while (in) {
         in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
