@@ -14,16 +14,6 @@
 namespace terravox {
 namespace {
 
-using TLines = std::vector<std::string>;
-
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string BytesOf(const std::filesystem::path& path) {
-    return ReadFileBytes(path).value_or("<missing>");
-}
-
 TIniFile FromText(const std::string& text) {
     TIniFile ini;
     ini.SetText(text);

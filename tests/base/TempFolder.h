@@ -1,9 +1,12 @@
 #pragma once
 
+#include "base/TextFile.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -45,5 +48,17 @@ public:
 private:
     std::filesystem::path FPath;
 };
+
+using TLines = std::vector<std::string>;
+
+inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The bytes of a file, or "<missing>" so a missing file fails a comparison
+// with a readable message.
+inline std::string BytesOf(const std::filesystem::path& path) {
+    return ReadFileBytes(path).value_or("<missing>");
+}
 
 } // namespace terravox

@@ -11,16 +11,6 @@
 namespace terravox {
 namespace {
 
-using TLines = std::vector<std::string>;
-
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string BytesOf(const std::filesystem::path& path) {
-    return ReadFileBytes(path).value();
-}
-
 TEST(TextFile, SplitsAtCrLfOrLfWithoutAPhantomLastLine) {
     const struct {
         std::string Text;
