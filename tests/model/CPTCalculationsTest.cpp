@@ -19,7 +19,7 @@ TEST(CPTCalculations, ForceAndStressAtBothLoggerResolutions) {
     ExpectClose(CalcStress(K, 3000, 3.0), 50.0);
     ExpectClose(CalcForce(K, 1'000'000, 1000.0), 50.0);
     ExpectClose(CalcForce(K, 3000, 3.0), 50.0);
-    ExpectClose(CalcStress(K, -123456, 1000.0), -123456.0 * 10 * 100 / (1000.0 * 10 * 2000));
+    ExpectClose(CalcStress(K, -123456, 1000.0), -6.1728);
     EXPECT_THROW(CalcStress(K, 1, 0.0), TArithmeticError);
     K.Area = 0.0;
     EXPECT_THROW(CalcStress(K, 0, 1000.0), TArithmeticError);
@@ -39,8 +39,8 @@ TEST(CPTCalculations, TenPointTableExtendsItsEndSegments) {
 
     // Uneven points: the segment around m decides.
     K.SetCalValuesOutput(3, 250.0);
-    ExpectClose(CalcTable10(K, 225.0), (225.0 - 250.0) / (200.0 - 250.0) * 20.0 -
-                                           (225.0 - 200.0) / (200.0 - 250.0) * 30.0);
+    // Halfway between (200 mV, 20 kN) and (250 mV, 30 kN).
+    ExpectClose(CalcTable10(K, 225.0), 25.0);
     // Equal outputs on a segment in use are an arithmetic error.
     K.SetCalValuesOutput(9, 1000.0);
     EXPECT_THROW(CalcTable10(K, 1050.0), TArithmeticError);
@@ -107,12 +107,8 @@ TEST(CPTCalculations, Polynomial) {
     TChannelCal K;
     for (int i = 0; i < 10; ++i)
         K.SetPolynomeValues(i, i + 1.0);
-    // 1 + 2x + ... + 10x⁹ at x = -2.
-    double expected = 0.0;
-    double power = 1.0;
-    for (int i = 0; i < 10; ++i, power *= -2.0)
-        expected += (i + 1.0) * power;
-    ExpectClose(CalcPolynomial(K, -2.0), expected);
+    // 1 + 2x + ... + 10x⁹ at x = -2: 1 - 4 + 12 - 32 + 80 - 192 + 448 - 1024 + 2304 - 5120.
+    ExpectClose(CalcPolynomial(K, -2.0), -3527.0);
     EXPECT_EQ(CalcPolynomial(K, 0.0), 1.0);
     K.SetPolynomeValues(9, 1e300);
     EXPECT_THROW(CalcPolynomial(K, 1e10), TArithmeticError);

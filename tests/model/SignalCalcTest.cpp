@@ -46,6 +46,12 @@ struct TMethodCase {
 // Every single-channel method against values worked out by hand from its formula.
 TEST(SignalCalc, SingleChannelMethods) {
     const double root200 = std::sqrt(200.0);
+    // A full tip calibration on a channel marked unused: only the legacy
+    // methods look at the channel type.
+    const TCalSetup voidTip = [](TChannelCal& K) {
+        TipCal(K);
+        K.ChannelType = TChannelType::chVoid;
+    };
     const TMethodCase cases[] = {
         // Legacy stress: P = 1e6 * 10 * 100 / (1000 * 10 * 2000).
         {M::calcm1, T::ctLine, TipCal, 1e6, 0, 50.0},
@@ -53,6 +59,10 @@ TEST(SignalCalc, SingleChannelMethods) {
         {M::calcm1, T::ctLine, SingleValueCal, 1e6, 0, 1000.0},
         {M::calcm1, T::ct10Points, TipCal, 1e6, 0, 0.0},
         {M::calcm1, T::ctLine, nullptr, 1e6, 0, 0.0},
+        {M::calcm1, T::ctLine, voidTip, 1e6, 0, 0.0},
+        {M::calcm15, T::ctLine, voidTip, 1e6, 0, 0.0},
+        {M::calcm101, T::ctLine, voidTip, 1e6, 0, 50.0},
+        {M::calcm105, T::ctLine, voidTip, 1e6, 0, 50.0},
         {M::calcm3, T::ctLine, SingleValueCal, 2000, 0, 2.0},
         {M::calcm3, T::ctLine, SixSlopeCal, 25000, 0, 12.5},
         {M::calcm3, T::ctLine, TipCal, 25000, 0, 0.0},
@@ -66,6 +76,7 @@ TEST(SignalCalc, SingleChannelMethods) {
         {M::calcm9, T::ctLine, PoreCal, 50000, 0, 0.5},
         {M::calcm9, T::ctLine, SingleValueCal, 1000, 0, 0.1},
         {M::calcm9, T::ctLine, nullptr, 1000, 0, 0.0},
+        {M::calcm9, T::ct10Points, PoreCal, 50000, 0, 0.5},
         {M::calcm10, T::ctLine, nullptr, 123.25, 7, 123.25},
         {M::calcm11, T::ctLine, TipCal, 1e6, 0, 1.0},
         {M::calcm12, T::ctLine, nullptr, 1e6, 0, 1.0},
@@ -548,9 +559,8 @@ TEST_F(CorrectedDepth, AddsTheVerticalPartOfOneCentimetre) {
     ExpectClose(Eval(*depth, 0, 50000, 2.0), 2.0 + c10 / 100.0);
     const double c20 = std::cos(20.0 * std::numbers::pi / 180.0);
     ExpectClose(Eval(*depth, 100000, 0, 2.0), 2.0 + c20 / 100.0);
-    const double t20 = std::tan(20.0 * std::numbers::pi / 180.0);
-    ExpectClose(Eval(*depth, -100000, 100000, 2.0),
-                2.0 + 1.0 / std::sqrt(1.0 + 2.0 * t20 * t20) / 100.0);
+    // 20° on both axes: 1 / sqrt(1 + 2 tan²20°) cm.
+    ExpectClose(Eval(*depth, -100000, 100000, 2.0), 2.00889126490716);
 }
 
 TEST_F(CorrectedDepth, FirstSampleMissingSignalsAndFailures) {
@@ -564,6 +574,72 @@ TEST_F(CorrectedDepth, FirstSampleMissingSignalsAndFailures) {
     ctx.CountsTo_mV = 0.0;
     EXPECT_FALSE(depth->AddSignalValue(100000, 100000, 0.01, 2.0, false));
     EXPECT_TRUE(depth->ValueList().empty());
+}
+
+// X: -100, 0, +100 mV (0.2°/mV); Y: -200, 0, +50 mV (0.4°/mV above zero), so
+// an axis or a raw value taken for the other one shows.
+void SkewedXYCal(TChannelCal& K) {
+    K.Slope0_or_Xmin20 = -100.0;
+    K.Slope5_or_X0 = 0.0;
+    K.Slope10_or_X20 = 100.0;
+    K.Slope15_or_Ymin20 = -200.0;
+    K.Slope20_or_Y0 = 0.0;
+    K.Slope25_or_Y20 = 50.0;
+}
+
+TEST(SignalCalc, InclinationMethodsReadTheirOwnAxisAndRawValue) {
+    // V1 = 25 mV (X 5°, Y 10°), V2 = 75 mV (X 15°, Y 20°).
+    const double root325 = 18.027756377319946; // X 15° from V2, Y 10° from V1
+    const TMethodCase cases[] = {
+        {M::calcm6, T::ctLine, SkewedXYCal, 25000, 0, 5.0},
+        {M::calcm7, T::ctLine, SkewedXYCal, 25000, 0, 10.0},
+        {M::calcm8, T::ctLine, SkewedXYCal, 25000, 75000, root325},
+        {M::calcm66, T::ctLine, SkewedXYCal, 75, 0, 5.0},
+        {M::calcm77, T::ctLine, SkewedXYCal, 75, 0, 10.0},
+        {M::calcm88, T::ctLine, SkewedXYCal, 75, 225, root325},
+        {M::calcm106, T::ct3Points, SkewedXYCal, 25000, 0, 5.0},
+        {M::calcm107, T::ct3Points, SkewedXYCal, 25000, 0, 10.0},
+    };
+    for (const TMethodCase& c : cases) {
+        SCOPED_TRACE(Ord(c.Method));
+        TProcessContext ctx;
+        TSignalList list;
+        ExpectClose(Eval(AddSignal(ctx, list, c.Ident, c.Method, c.Caltype, c.Setup), c.V1, c.V2),
+                    c.Expected);
+    }
+
+    // Two-axis siblings: X from the i_x calibration on V2, Y from the i_y one
+    // on V1. Each calibration's other axis is a decoy at +25 mV for 20°.
+    TProcessContext ctx;
+    TSignalList list;
+    AddSignal(ctx, list, I::i_x, M::calcm106, T::ct3Points, [](TChannelCal& K) {
+        SkewedXYCal(K);
+        K.Slope15_or_Ymin20 = -100.0;
+        K.Slope25_or_Y20 = 25.0;
+    });
+    AddSignal(ctx, list, I::i_y, M::calcm107, T::ct3Points, [](TChannelCal& K) {
+        SkewedXYCal(K);
+        K.Slope10_or_X20 = 25.0;
+    });
+    ExpectClose(Eval(AddSignal(ctx, list, I::i_res, M::calcm108), 25000, 75000), root325);
+
+    // The corrected depth at X 15° and Y 10°: 1 / sqrt(1 + tan²15° + tan²10°).
+    TSignalList depthList;
+    TSignal& depth = AddSignal(ctx, depthList, I::Depth_signal, M::calcm150);
+    ctx.CurrentSoundingSignals = &list;
+    ExpectClose(Eval(depth, 25000, 75000, 3.0), 3.0 + 0.9522134233956624 / 100.0);
+}
+
+TEST(SignalCalc, MechanicalTotalForceTakesTheTipFromV2AndTheRodForceFromV1) {
+    TProcessContext ctx;
+    TSignalList list;
+    // Tip stress 25 MPa and rod force 50 kN per 1000 mV.
+    AddSignal(ctx, list, I::qc_a, M::calcm101, T::ctLine, [](TChannelCal& K) {
+        TipCal(K);
+        K.Area = 20.0;
+    });
+    AddSignal(ctx, list, I::Qst, M::calcm105, T::ctLine, TipCal);
+    ExpectClose(Eval(AddSignal(ctx, list, I::Qt, M::calcm110), 3e6, 1e6), 25.0 + 150.0);
 }
 
 TEST(SignalCalc, VerticalFractionAt45Degrees) {
@@ -625,7 +701,8 @@ TEST(SignalCalc, MagnetometerZeroCorrection) {
     s.ZeroCorrectionEngUnits = 5.0;
     ExpectClose(Eval(s, 600000), 20.0);
     ctx.CountsTo_mV = 3.0;
-    ExpectClose(Eval(s, 1800), 50.0 * (1800.0 - 300.0) / 1000.0 / 3.0 - 5.0);
+    // 50 µT × (600 mV - 100 mV) / 1000 mV, less the 5 µT offset.
+    ExpectClose(Eval(s, 1800), 20.0);
 }
 
 TEST(SignalCalc, EngUnitsOfALoggerLine) {
