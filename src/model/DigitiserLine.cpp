@@ -11,7 +11,12 @@ std::int64_t GetValueFromDigitiserLine(std::string_view Line, int Position) {
             return 0;
         Line.remove_prefix(bar + 1);
     }
-    return StrToInt64Def(Line.substr(0, Line.find('|')), 0);
+    const std::string_view field = Line.substr(0, Line.find('|'));
+    // Counts are decimal. The shared integer reader also takes "$" and "0x"
+    // prefixes, which must not turn a damaged field into a number.
+    if (field.find_first_of("$xX") != std::string_view::npos)
+        return 0;
+    return StrToInt64Def(field, 0);
 }
 
 } // namespace terravox

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace terravox {
 namespace {
@@ -37,6 +38,14 @@ TEST(DigitiserLine, TypicalLoggerLine) {
     EXPECT_EQ(GetValueFromDigitiserLine(line, 13), 0);
     EXPECT_EQ(GetValueFromDigitiserLine("", 1), 0);
     EXPECT_EQ(GetValueFromDigitiserLine("|||", 2), 0);
+}
+
+// Fields are decimal: a hexadecimal text is as unreadable as any other.
+TEST(DigitiserLine, HexadecimalFieldsReadAsZero) {
+    for (const char* field : {"$1F", "0x1F", "0X10", "-$10", "+0x7"})
+        EXPECT_EQ(GetValueFromDigitiserLine(std::string("5|") + field + "|", 2), 0) << field;
+    EXPECT_EQ(GetValueFromDigitiserLine("5|+17|", 2), 17);
+    EXPECT_EQ(GetValueFromDigitiserLine("5|0010|", 2), 10);
 }
 
 } // namespace
