@@ -70,7 +70,11 @@ void TChannelCalRef::Reset() {
 void TChannelCalRef::CopyTo(TChannelCalRef& dest) const {
     if (&dest == this)
         return;
-    if (FOwned != nullptr)
+    // An owned destination is overwritten in place: the cone information may
+    // refer to it (the tip signal's calibration), and must not be left dangling.
+    if (FOwned != nullptr && dest.FOwned != nullptr)
+        *dest.FOwned = *FOwned;
+    else if (FOwned != nullptr)
         dest.Own(std::make_unique<TChannelCal>(*FOwned));
     else
         dest.Refer(FReferred);

@@ -97,7 +97,8 @@ public:
     void Refer(TChannelCal* cal);
     void Reset();
 
-    // An owned calibration is copied by value, a referred one passed on as the
+    // An owned calibration is copied by value (into the destination's own
+    // calibration object when it has one), a referred one passed on as the
     // same reference, so destroying either slot leaves the other intact.
     void CopyTo(TChannelCalRef& dest) const;
 

@@ -306,6 +306,38 @@ TEST(CalDataPoint, CloneKeepsTheClassAndAssignToIgnoresAnotherClass) {
     EXPECT_EQ(qt.Channel2Cal.Get()->Area, 150.0);
 }
 
+// The cone information refers to the tip data point's calibration: filling
+// that data point from another must copy into the same calibration object
+// rather than free it under the reference.
+TEST(CalDataPoint, AssignToAnOwningDestinationKeepsItsCalibrationObject) {
+    TChanCal tip;
+    tip.ChannelCal.Get()->Area = 10.0;
+    TConeInfoObject cone;
+    cone.ReferChannel1Cal(tip.ChannelCal.Get());
+    TChanCal other;
+    other.ChannelCal.Get()->Area = 15.0;
+    other.AssignTo(tip);
+    ASSERT_EQ(&cone.Channel1Cal(), tip.ChannelCal.Get());
+    EXPECT_TRUE(tip.ChannelCal.Owns());
+    EXPECT_NE(tip.ChannelCal.Get(), other.ChannelCal.Get());
+    EXPECT_EQ(cone.Channel1Cal().Area, 15.0);
+
+    // Two-channel slots alike; a referred source still hands over the reference.
+    TChannelCal coneSleeve;
+    TChanSubfsCal src;
+    src.Channel1Cal.Own(std::make_unique<TChannelCal>());
+    src.Channel1Cal.Get()->Load = 5.0;
+    src.Channel2Cal.Refer(&coneSleeve);
+    TChanSubfsCal dest;
+    dest.Channel1Cal.Own(std::make_unique<TChannelCal>());
+    const TChannelCal* kept = dest.Channel1Cal.Get();
+    src.AssignTo(dest);
+    ASSERT_EQ(dest.Channel1Cal.Get(), kept);
+    EXPECT_EQ(kept->Load, 5.0);
+    EXPECT_EQ(dest.Channel2Cal.Get(), &coneSleeve);
+    EXPECT_FALSE(dest.Channel2Cal.Owns());
+}
+
 TEST(CalDataPoint, AssignToItselfKeepsTheCalibration) {
     TChanCal single;
     single.ChannelCal.Get()->Load = 7.0;
