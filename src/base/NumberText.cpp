@@ -350,11 +350,14 @@ std::string FloatToStrGeneral(double value, char decimalSeparator) {
     return FloatToStrF(value, TFloatFormat::ffGeneral, 15, 0, decimalSeparator);
 }
 
-std::string FloatToStrShortest(double value, char decimalSeparator) {
+namespace {
+
+// Shortest round-trip text of a double or a single, exponent written "E20".
+template <class F> std::string ShortestText(F value, char decimalSeparator) {
     if (!std::isfinite(value)) {
         return NonFiniteText(value);
     }
-    if (value == 0.0) {
+    if (value == 0) {
         return "0"; // also for -0.0, which no file should show
     }
     std::array<char, 64> buffer{};
@@ -380,6 +383,16 @@ std::string FloatToStrShortest(double value, char decimalSeparator) {
         result += exponent;
     }
     return result;
+}
+
+} // namespace
+
+std::string FloatToStrShortest(double value, char decimalSeparator) {
+    return ShortestText(value, decimalSeparator);
+}
+
+std::string SingleToStrShortest(float value, char decimalSeparator) {
+    return ShortestText(value, decimalSeparator);
 }
 
 std::string MyFloatToStrF(double value, int decimals) {

@@ -40,6 +40,8 @@ std::string FloatToStrGeneral(double value, char decimalSeparator = '.');
 // Shortest text that reads back to exactly the same double ("1000", "2.5",
 // "1E20", "1E-5"); -0 gives "0".
 std::string FloatToStrShortest(double value, char decimalSeparator = '.');
+// The same for a single-precision value: the text reads back to the same single.
+std::string SingleToStrShortest(float value, char decimalSeparator = '.');
 
 // Fixed point with a given number of decimals, never an exponent; the integer
 // part is truncated and the fraction (multiplied by 10 once per decimal, in

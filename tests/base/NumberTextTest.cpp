@@ -187,6 +187,22 @@ TEST(FloatToStrShortest, ReadsBackToTheSameDouble) {
     }
 }
 
+TEST(SingleToStrShortest, ReadsBackToTheSameSingle) {
+    // A single's shortest text is not that of its double: 0.01f is 0.00999999977...
+    const std::vector<std::pair<float, std::string>> cases = {{0.01f, "0.01"},
+                                                              {1.25f, "1.25"},
+                                                              {-3.7f, "-3.7"},
+                                                              {16777216.0f, "16777216"},
+                                                              {1e-7f, "1E-7"}};
+    for (const auto& [value, expected] : cases) {
+        EXPECT_EQ(SingleToStrShortest(value), expected);
+        double back = 0;
+        ASSERT_TRUE(TryStrToFloat(expected, back));
+        EXPECT_EQ(static_cast<float>(back), value);
+    }
+    EXPECT_EQ(SingleToStrShortest(2.5f, ','), "2,5");
+}
+
 TEST(MyFloatToStrF, TruncatesTheIntegerAndRoundsTheFractionHalfToEven) {
     struct Case {
         double Value;
