@@ -1,5 +1,6 @@
 #include "model/CPTclass.h"
 
+#include "CptTestSupport.h"
 #include "SignalTestSupport.h"
 #include "base/TextFile.h"
 #include "model/ProcessContext.h"
@@ -21,21 +22,6 @@ using S = TSignalSource;
 // A 12-separator logger line: channels 1..8, then pulse counter, a spare
 // field, seconds and hundredths.
 constexpr std::string_view Line12 = "11|22|33|44|55|66|77|88|900|0|37|5|";
-
-// A signal whose value is its first raw count in mV, so the stored raw
-// counts show exactly which fields it was given.
-TSignal& AddRaw(TCpt& cpt, I ident, S source) {
-    auto s = std::make_unique<TSignal>(cpt.Context());
-    s->SignalIdent = ident;
-    s->SignalSource = source;
-    s->CalcMethod = M::calcm16;
-    s->SetCalDataPoint(std::make_unique<TChanCal>());
-    return cpt.AddSignal(std::move(s));
-}
-
-const TSignalValue& Last(const TSignal& s) {
-    return s.ValueList().back();
-}
 
 TEST(Cpt, InitialValues) {
     TProcessContext ctx;
@@ -246,6 +232,176 @@ TEST(Cpt, AddDigitiserLineWritesTheSelectedOutputs) {
     cpt.ConeInformation().ConeType = TConeType::ctDiscFrictionAuto;
     cpt.AddDigitiserLine(Line12, Line12, true, true, false, 12);
     EXPECT_EQ(qc.ValueList().size(), 1u);
+}
+
+// A dissipation test stand-in that shows which copy is which.
+struct TFakePPDTest : TPPDTestBase {
+    explicit TFakePPDTest(int depth) : Depth(depth) {}
+    std::unique_ptr<TPPDTestBase> Clone() const override {
+        return std::make_unique<TFakePPDTest>(*this);
+    }
+    int Depth;
+};
+
+TEST(Cpt, AssignToCopiesTheRecordAndKeepsTheDestinationsBookkeeping) {
+    TProcessContext ctx;
+    auto src = std::make_unique<TCpt>(ctx);
+    src->ClientName = "client";
+    src->Jobnumber = "J-1";
+    src->Coor_system = "RD";
+    src->Standard = "own";
+    src->UseXYCoor = true;
+    src->Does_the_cone_comply_to_dimensions_and_seals = true;
+    src->Unit_type = TUnit_type::ut_Truck;
+    src->PreDrill_m = 1.25f;
+    src->GroundLevel = -2.5f;
+    src->CasingLength = 3.0;
+    src->EndOfTestTime = 45000.5;
+    src->FileName = "A_7.GEF";
+    src->OutputFileTypeSet = {TCPTFileType::GEF};
+    src->PenetrationLength = 4.2;
+    src->DescriptionCPT = {"a", "b"};
+    src->RemarksBeforehand = {"r"};
+    src->DepthInterval_cm = 2.0f;
+    src->IyPos = 5;
+    src->qc_zero_correction = true;
+    src->ConeInformation().ConeSerialnr = "1234";
+    AddRaw(*src, I::qc, S::ch1).ValueList().resize(3);
+    src->PPDList().push_back(std::make_unique<TFakePPDTest>(150));
+
+    TCpt dest(ctx);
+    dest.DescriptionCPT = {"kept"};
+    src->AssignTo(dest);
+    src.reset();
+
+    EXPECT_EQ(dest.ClientName, "client");
+    EXPECT_EQ(dest.Jobnumber, "J-1");
+    EXPECT_EQ(dest.Coor_system, "RD");
+    EXPECT_EQ(dest.Standard, "own");
+    EXPECT_TRUE(dest.UseXYCoor);
+    EXPECT_TRUE(dest.Does_the_cone_comply_to_dimensions_and_seals);
+    EXPECT_EQ(dest.Unit_type, TUnit_type::ut_Truck);
+    EXPECT_EQ(dest.PreDrill_m, 1.25f);
+    EXPECT_EQ(dest.GroundLevel, -2.5f);
+    EXPECT_EQ(dest.CasingLength, 3.0);
+    EXPECT_EQ(dest.EndOfTestTime, 45000.5);
+    EXPECT_EQ(dest.FileName, "A_7.GEF");
+    EXPECT_EQ(dest.OutputFileTypeSet, TCPTFileTypeSet{TCPTFileType::GEF});
+    EXPECT_EQ(dest.PenetrationLength, 4.2);
+    EXPECT_EQ(dest.DescriptionCPT, (std::vector<std::string>{"kept", "a", "b"}));
+    EXPECT_EQ(dest.RemarksBeforehand, std::vector<std::string>{"r"});
+    EXPECT_EQ(dest.ConeInformation().ConeSerialnr, "1234");
+    // Bookkeeping of the destination.
+    EXPECT_EQ(dest.DepthInterval_cm, 1.0f);
+    EXPECT_EQ(dest.IyPos, -1);
+    EXPECT_FALSE(dest.qc_zero_correction);
+
+    ASSERT_EQ(dest.SignalList().Count(), 1u);
+    const TSignal& qc = dest.SignalList().Items(0);
+    EXPECT_EQ(qc.ValueList().size(), 3u);
+    EXPECT_EQ(qc.SignalList(), &dest.SignalList());
+    ASSERT_EQ(dest.PPDList().size(), 1u);
+    EXPECT_EQ(dynamic_cast<const TFakePPDTest&>(*dest.PPDList()[0]).Depth, 150);
+}
+
+// A legacy sounding: data points that refer to the cone information's
+// calibrations. A calibration-file sounding: channel 1 of the cone
+// information refers to the tip signal's calibration. Either copy must stand
+// alone once the other record is gone (run under AddressSanitizer).
+class CptCopies : public ::testing::Test {
+protected:
+    static std::unique_ptr<TCpt> LegacySounding(TProcessContext& ctx) {
+        auto cpt = std::make_unique<TCpt>(ctx);
+        TConeInfoObject& cone = cpt->ConeInformation();
+        TipCal(cone.Channel1Cal());
+        SleeveCal(cone.Channel2Cal());
+        auto qc = std::make_unique<TSignal>(ctx);
+        qc->SignalIdent = I::qc;
+        qc->CalcMethod = M::calcm1;
+        qc->SetCalDataPoint(std::make_unique<TChanCal>(cone.Channel1Cal()));
+        cpt->AddSignal(std::move(qc));
+        auto fs = std::make_unique<TSignal>(ctx);
+        fs->SignalIdent = I::fs;
+        fs->SignalSource = S::ch2;
+        fs->CalcMethod = M::calcm2;
+        auto dp = std::make_unique<TChanSubfsCal>();
+        dp->Channel1Cal.Refer(&cone.Channel1Cal());
+        dp->Channel2Cal.Refer(&cone.Channel2Cal());
+        fs->SetCalDataPoint(std::move(dp));
+        cpt->AddSignal(std::move(fs));
+        return cpt;
+    }
+
+    static std::unique_ptr<TCpt> CalFileSounding(TProcessContext& ctx) {
+        auto cpt = std::make_unique<TCpt>(ctx);
+        TSignal& qc = AddSignal(ctx, cpt->SignalList(), I::qc, M::calcm1, TCaltype::ctLine, TipCal);
+        cpt->ConeInformation().ReferChannel1Cal(&CalOf(qc));
+        return cpt;
+    }
+
+    // Converts one count pair through every signal, reading its calibrations.
+    static std::vector<double> Values(const TCpt& cpt) {
+        std::vector<double> values;
+        for (const auto& s : cpt.SignalList())
+            values.push_back(Eval(*s, 1e6, 2e6));
+        return values;
+    }
+};
+
+TEST_F(CptCopies, LegacyDataPointsReferToTheCopysConeInformation) {
+    TProcessContext ctx;
+    for (bool destroySource : {true, false}) {
+        SCOPED_TRACE(destroySource);
+        auto src = LegacySounding(ctx);
+        auto dest = std::make_unique<TCpt>(ctx);
+        src->AssignTo(*dest);
+        const std::vector<double> expected = Values(*src);
+
+        TConeInfoObject& cone = dest->ConeInformation();
+        auto& qcPoint = dynamic_cast<TChanCal&>(*dest->SignalList().Items(0).CalDataPoint());
+        auto& fsPoint = dynamic_cast<TChanSubfsCal&>(*dest->SignalList().Items(1).CalDataPoint());
+        EXPECT_EQ(qcPoint.ChannelCal.Get(), &cone.Channel1Cal());
+        EXPECT_EQ(fsPoint.Channel1Cal.Get(), &cone.Channel1Cal());
+        EXPECT_EQ(fsPoint.Channel2Cal.Get(), &cone.Channel2Cal());
+
+        // The copy follows its own cone information, not the source's.
+        src->ConeInformation().Channel1Cal().Area = 20.0;
+        EXPECT_EQ(Values(*dest), expected);
+
+        if (destroySource) {
+            src.reset();
+            EXPECT_EQ(Values(*dest), expected);
+        } else {
+            dest.reset();
+            src->ConeInformation().Channel1Cal().Area = 10.0;
+            EXPECT_EQ(Values(*src), expected);
+        }
+    }
+}
+
+TEST_F(CptCopies, ConeChannelOneFollowsTheCopysTipSignal) {
+    TProcessContext ctx;
+    for (bool destroySource : {true, false}) {
+        SCOPED_TRACE(destroySource);
+        auto src = CalFileSounding(ctx);
+        auto dest = std::make_unique<TCpt>(ctx);
+        src->AssignTo(*dest);
+        ASSERT_TRUE(dest->ConeInformation().Channel1CalIsReferred());
+        EXPECT_EQ(&dest->ConeInformation().Channel1Cal(), &CalOf(dest->SignalList().Items(0)));
+        if (destroySource) {
+            src.reset();
+            EXPECT_EQ(dest->ConeInformation().Channel1Cal().Area, 10.0);
+        } else {
+            dest.reset();
+            EXPECT_EQ(src->ConeInformation().Channel1Cal().Area, 10.0);
+        }
+    }
+
+    // Freeing the signals drops the reference rather than leaving it dangling.
+    auto cpt = CalFileSounding(ctx);
+    cpt->ClearSignalList();
+    EXPECT_FALSE(cpt->ConeInformation().Channel1CalIsReferred());
+    EXPECT_EQ(cpt->ConeInformation().Channel1Cal().Area, 0.0);
 }
 
 class CptFiles : public ::testing::Test {
