@@ -30,6 +30,8 @@ public:
     char DecimalSeparator = '.';
     // The first sample of a sounding is taken where the cone stands.
     bool MeasureValuesAt0_cm = false;
+    // A module sounding writes the legacy zero and data files whatever output is chosen.
+    bool MAG_CPT_Force_TVX_format = false;
 
     // Friction-jacket cone: the counts to use as the cone value of the current
     // cycle and those at the first centimetre of the sleeve stroke.

@@ -1,0 +1,122 @@
+#include "model/QMRZeroValues.h"
+
+#include "base/NumberText.h"
+#include "base/TextFile.h"
+#include "base/Translate.h"
+
+#include <cstddef>
+#include <optional>
+#include <system_error>
+
+namespace terravox {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The legacy readers name the zero file by the first character of the
+// extension: B.105 belongs to B.005.
+std::optional<fs::path> ZeroFileName(const fs::path& dataFileName) {
+    std::string name = dataFileName.filename().string();
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot + 1 >= name.size())
+        return std::nullopt;
+    name[dot + 1] = '0';
+    return dataFileName.parent_path() / name;
+}
+
+bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size())
+        return false;
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
+}
+
+// The only file of that name (letter case aside, as the files come from
+// Windows) in the tree; nothing when there is none or more than one, since a
+// zero reading from the wrong sounding is worse than none.
+std::optional<fs::path> FindSingleInTree(const fs::path& root, const std::string& name) {
+    std::error_code ec;
+    if (root.empty() || !fs::is_directory(root, ec))
+        return std::nullopt;
+    std::optional<fs::path> found;
+    fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError) ||
+            !SameNameIgnoringCase(it->path().filename().string(), name))
+            continue;
+        if (found)
+            return std::nullopt;
+        found = it->path();
+    }
+    return found;
+}
+
+// Lines 29 to 32 hold the zero readings before the test of channels 1 to 4;
+// the fifth channel has none of its own and reads the fourth's line.
+int ZeroLineOf(TSignalSource source) {
+    switch (source) {
+    case TSignalSource::ch1:
+        return 29;
+    case TSignalSource::ch2:
+        return 30;
+    case TSignalSource::ch3:
+        return 31;
+    case TSignalSource::ch4:
+    case TSignalSource::ch5:
+        return 32;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+TQMRZeroValue GetQMRZeroValuesFromFile(TSignalSource source, const fs::path& dataFileName,
+                                       const fs::path& projectsDir) {
+    TQMRZeroValue result;
+    const std::optional<fs::path> zeroName = ZeroFileName(dataFileName);
+    if (!zeroName)
+        return result;
+    std::error_code ec;
+    std::optional<fs::path> zeroFile;
+    if (fs::is_regular_file(*zeroName, ec))
+        zeroFile = *zeroName;
+    else
+        zeroFile = FindSingleInTree(projectsDir, zeroName->filename().string());
+    if (!zeroFile)
+        return result;
+
+    const int lineNumber = ZeroLineOf(source);
+    if (lineNumber == 0) {
+        result.Status = TQMRZeroStatus::zsNoChannel;
+        return result;
+    }
+    result.Status = TQMRZeroStatus::zsUnreadable;
+    const auto lines = ReadTextLines(*zeroFile);
+    if (!lines || lines->size() < static_cast<std::size_t>(lineNumber))
+        return result;
+    // "Channel 1  : " is 12 characters; the value follows with its unit.
+    const std::string& line = (*lines)[static_cast<std::size_t>(lineNumber - 1)];
+    std::string text = line.size() > 12 ? line.substr(12) : std::string();
+    if (const std::size_t unit = text.find("mV"); unit != std::string::npos)
+        text.erase(unit, 2);
+    double value = 0.0;
+    if (!TryStrToFloat(text, value))
+        return result;
+    result.Status = TQMRZeroStatus::zsOk;
+    result.Value_mV = value;
+    return result;
+}
+
+std::string QMRZeroFileMissingText() {
+    return tr("Can not find the TVX header file");
+}
+
+} // namespace terravox
