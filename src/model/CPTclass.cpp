@@ -160,13 +160,31 @@ TSignal& TCpt::AddSignal(std::unique_ptr<TSignal> signal) {
 }
 
 std::unique_ptr<TSignal> TCpt::RemoveSignal(const TSignal& signal) {
-    return FSignalList->Extract(getSignal(signal.SignalIdent));
+    TSignal* found = getSignal(signal.SignalIdent);
+    if (found != nullptr)
+        DetachChannel1Cal(found);
+    return FSignalList->Extract(found);
 }
 
 void TCpt::ClearSignalList() {
-    // The cone information must not keep pointing into a freed signal.
-    FConeInformation->ReferChannel1Cal(nullptr);
+    DetachChannel1Cal(nullptr);
     FSignalList->Clear();
+}
+
+void TCpt::DetachChannel1Cal(const TSignal* signal) {
+    if (!FConeInformation->Channel1CalIsReferred())
+        return;
+    const TChannelCal* referred = &FConeInformation->Channel1Cal();
+    bool inSignal = signal == nullptr;
+    if (signal != nullptr)
+        for (const TChannelCalRef* slot : CalSlots(signal->CalDataPoint()))
+            inSignal = inSignal || (slot->Owns() && slot->Get() == referred);
+    if (!inSignal)
+        return;
+    // The cone information keeps the values, in its own calibration, so it
+    // never points into a signal that may be freed.
+    FConeInformation->OwnChannel1Cal() = *referred;
+    FConeInformation->ReferChannel1Cal(nullptr);
 }
 
 void TCpt::RemoveSignalsfromCalDevice(TCalDevice& device) const {

@@ -227,9 +227,11 @@ public:
 
     TSignal& AddSignal(std::unique_ptr<TSignal> signal);
     // Takes the first signal with the identity of `signal` out of the list
-    // without freeing it; nullptr when there is none.
+    // without freeing it; nullptr when there is none. When the cone
+    // information's channel 1 referred to its calibration, it keeps a copy.
     std::unique_ptr<TSignal> RemoveSignal(const TSignal& signal);
-    // Frees every signal.
+    // Frees every signal; the cone information keeps a copy of a channel-1
+    // calibration it referred to.
     void ClearSignalList();
     // Takes every signal this sounding holds out of the device's list.
     void RemoveSignalsfromCalDevice(TCalDevice& device) const;
@@ -275,6 +277,10 @@ public:
     static std::string GetTVXOneFileName(std::string_view name);
 
 private:
+    // Ends the cone information's reference into `signal` (any signal for
+    // nullptr).
+    void DetachChannel1Cal(const TSignal* signal);
+
     TProcessContext& FContext;
     // The cone information may refer to a signal's calibration, so it is
     // declared after the signals and goes first.

@@ -3,6 +3,7 @@
 #include "CptTestSupport.h"
 #include "SignalTestSupport.h"
 #include "base/TextFile.h"
+#include "model/CalDeviceClass.h"
 #include "model/ProcessContext.h"
 
 #include <gtest/gtest.h>
@@ -397,11 +398,35 @@ TEST_F(CptCopies, ConeChannelOneFollowsTheCopysTipSignal) {
         }
     }
 
-    // Freeing the signals drops the reference rather than leaving it dangling.
-    auto cpt = CalFileSounding(ctx);
-    cpt->ClearSignalList();
-    EXPECT_FALSE(cpt->ConeInformation().Channel1CalIsReferred());
-    EXPECT_EQ(cpt->ConeInformation().Channel1Cal().Area, 0.0);
+    // Freeing or taking out the tip signal ends the reference; the cone
+    // information keeps the values.
+    auto cleared = CalFileSounding(ctx);
+    cleared->ClearSignalList();
+    EXPECT_FALSE(cleared->ConeInformation().Channel1CalIsReferred());
+    EXPECT_EQ(cleared->ConeInformation().Channel1Cal().Area, 10.0);
+
+    auto removed = CalFileSounding(ctx);
+    AddRaw(*removed, I::fs, S::ch2);
+    auto notTip = removed->RemoveSignal(removed->SignalList().Items(1));
+    EXPECT_TRUE(removed->ConeInformation().Channel1CalIsReferred());
+    auto tip = removed->RemoveSignal(removed->SignalList().Items(0));
+    tip.reset();
+    EXPECT_FALSE(removed->ConeInformation().Channel1CalIsReferred());
+    EXPECT_EQ(removed->ConeInformation().Channel1Cal().Area, 10.0);
+}
+
+TEST(Cpt, RemoveSignalsFromCalDeviceLeavesTheDevicesOtherSignals) {
+    TProcessContext ctx;
+    TCpt cpt(ctx);
+    TSignal& qc = AddRaw(cpt, I::qc, S::ch1);
+    TSignal& fs = AddRaw(cpt, I::fs, S::ch2);
+    TCalDevice device;
+    device.AddSignal(qc);
+    TSignal& adopted = device.AdoptSignal(std::make_unique<TSignal>(ctx));
+    device.AddSignal(fs);
+    cpt.RemoveSignalsfromCalDevice(device);
+    EXPECT_EQ(device.SignalList(), std::vector<TSignal*>{&adopted});
+    EXPECT_EQ(cpt.SignalList().Count(), 2u);
 }
 
 class CptFiles : public ::testing::Test {
