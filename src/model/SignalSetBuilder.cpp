@@ -4,6 +4,7 @@
 #include "model/AppSettings.h"
 #include "model/CPTclass.h"
 #include "model/ConeTypes.h"
+#include "model/ExtraSensorSignals.h"
 #include "model/ProcessContext.h"
 #include "model/SignalDisplayValues.h"
 
@@ -127,6 +128,10 @@ void SetDispGraphPosAndCreateSecundarySignals(TCpt* sounding, const TAppSettings
     }
     if (f.Q && f.F && sounding->ConeInformation().ConeType != TConeType::ctDiscFrictionAuto)
         AddRfsignal(*sounding, settings);
+    if (settings.UseTotalForce)
+        AddTotalForceSignal(*sounding, settings);
+    if (settings.UseFFD)
+        AddFFDSignals(*sounding, settings);
     if (sounding->ConeInformation().ConeSignals() == TTVXConeSignals::CT_C)
         AddQtSignal(*sounding, settings);
     AddSampleTimeSignal(*sounding);
@@ -202,18 +207,8 @@ bool Is_it_a_Gamma_meter(const TCpt* sounding) {
 
 bool RemoveASignal(TCpt* sounding, TSignalIdent identity) {
     const TSignal* signal = GetASignal(sounding, identity);
-    if (signal == nullptr)
-        return false;
-    // The cone information may refer to the tip signal's calibration: it
-    // keeps a copy instead of pointing into the freed signal.
-    TConeInfoObject& cone = sounding->ConeInformation();
-    if (const auto* dp = dynamic_cast<const TChanCal*>(signal->CalDataPoint());
-        dp != nullptr && cone.Channel1CalIsReferred() &&
-        &cone.Channel1Cal() == dp->ChannelCal.Get()) {
-        cone.OwnChannel1Cal() = cone.Channel1Cal();
-        cone.ReferChannel1Cal(nullptr);
-    }
-    return sounding->RemoveSignal(*signal) != nullptr;
+    // The sounding's own removal ends a cone-information reference into it.
+    return signal != nullptr && sounding->RemoveSignal(*signal) != nullptr;
 }
 
 bool RemoveSigFromChartPos(TGeoChartPosition slot, TCpt* sounding) {

@@ -29,7 +29,8 @@ TTVXConeSignals GetConeType(const TCpt* sounding);
 // sounding.
 std::string GetVirtualConeTypeStrRout(const TCpt* sounding, const TAppSettings& settings);
 
-// The derived signals; each is appended to the sounding and returned.
+// The derived signals; each is appended to the sounding and returned. The
+// separate sensors' signals are in ExtraSensorSignals.h.
 TSignal& AddRfsignal(TCpt& sounding, const TAppSettings& settings);
 TSignal& AddQtSignal(TCpt& sounding, const TAppSettings& settings);
 TSignal& AddIResSignal(TCpt& sounding);

@@ -1,8 +1,11 @@
 #include "model/SignalSetBuilder.h"
 
+#include "../base/TempFolder.h"
 #include "SignalTestSupport.h"
 #include "model/AppSettings.h"
+#include "model/CPTUtilRouts.h"
 #include "model/CPTclass.h"
+#include "model/ExtraSensorSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -283,6 +286,81 @@ TEST_F(SignalSet, RemoveFromChartSlotTakesTheFirstInThatSlot) {
     EXPECT_EQ(cpt.getSignal(I::u2)->GeoChartPosition, TGeoChartPosition::Bottom2);
     EXPECT_EQ(cpt.getSignal(I::qc)->GeoChartPosition, TGeoChartPosition::Top1);
     EXPECT_FALSE(RemoveSigFromChartPos(TGeoChartPosition::Top3, &cpt));
+}
+
+// A sensor calibration file of the current layout with one line-calibrated
+// signal per identity: 100 kN at 2000 mV on channel 5, chart -5 ... 300.
+std::string SensorFile(std::initializer_list<I> identities) {
+    std::string text = "[Instrument]\r\nType=6\r\nSerialNumber=TF.77\r\nCalDate=01-02-2020\r\n";
+    text += "[ChannelList]\r\nCount=" + std::to_string(identities.size()) + "\r\n";
+    int n = 0;
+    for (const I id : identities) {
+        text += "[Signal" + std::to_string(++n) + "]\r\n";
+        text += "Type=" + std::to_string(GetSignalNumber(id)) + "\r\n";
+        text += "Channel=" + GetSignalChanName(S::ch5) + "\r\n";
+        text += "CalType=0\r\np1x=100\r\np1y=2000\r\nMaxChart=300\r\nMinChart=-5\r\n";
+    }
+    return text;
+}
+
+class SensorSignals : public SignalSet {
+protected:
+    TTempFolder folder;
+};
+
+TEST_F(SensorSignals, CopiedFromTheirOwnCalibrationFile) {
+    WriteBytes(folder / "force.cal", SensorFile({I::qc, I::Qt_Hydr}));
+    WriteBytes(folder / "ffd.cal", SensorFile({I::ffd_signal1, I::ffd_signal2}));
+    settings.UseTotalForce = true;
+    settings.TotalForceFileName = (folder / "force.cal").string();
+    settings.UseFFD = true;
+    settings.FFDFileName = (folder / "ffd.cal").string();
+    ctx.CountsTo_mV = 3.0;
+    Measured(I::qc_a);
+    Measured(I::Qst);
+    Build();
+    EXPECT_EQ(Identities(), (std::vector<I>{I::qc_a, I::Qst, I::Qt_Hydr, I::ffd_signal1,
+                                            I::ffd_signal2, I::Qt, I::SampleTime}));
+
+    const std::vector<std::pair<I, std::string>> titles = {{I::Qt_Hydr, "Qt Hydr. [kN]"},
+                                                           {I::ffd_signal1, "FFD1 [mV]"},
+                                                           {I::ffd_signal2, "FFD2 [mV]"}};
+    for (const auto& [ident, title] : titles) {
+        const TSignal* s = cpt.getSignal(ident);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->SignalUnitStr, title);
+        EXPECT_EQ(s->CalcMethod, M::calcm105);
+        EXPECT_TRUE(s->Store);
+        EXPECT_EQ(s->FormatId, TFormatId::fi6_1);
+        EXPECT_EQ(s->Color, GetSignalColor(ident));
+        EXPECT_EQ(s->SignalSource, S::ch5);
+        EXPECT_EQ(s->MaxChart, 300.0f);
+        EXPECT_EQ(s->MinChart, -5.0f);
+        EXPECT_EQ(s->SignalList(), &cpt.SignalList());
+        // The calibration came along: 3000 counts are 1000 mV, 50 kN.
+        double v1 = 3000.0;
+        double v2 = 0.0;
+        EXPECT_DOUBLE_EQ(s->CalcEngValue(v1, v2, 0.0, 0.0, false, false), 50.0);
+    }
+}
+
+TEST_F(SensorSignals, MissingFileOrIdentityAddsNothing) {
+    settings.TotalForceFileName = (folder / "missing.cal").string();
+    EXPECT_FALSE(AddTotalForceSignal(cpt, settings));
+    settings.TotalForceFileName.clear();
+    EXPECT_FALSE(AddTotalForceSignal(cpt, settings));
+
+    WriteBytes(folder / "other.cal", SensorFile({I::qc, I::ffd_signal2}));
+    settings.TotalForceFileName = (folder / "other.cal").string();
+    settings.FFDFileName = settings.TotalForceFileName;
+    EXPECT_FALSE(AddTotalForceSignal(cpt, settings));
+    EXPECT_TRUE(Identities().empty());
+    EXPECT_TRUE(AddFFDSignals(cpt, settings));
+    EXPECT_EQ(Identities(), (std::vector<I>{I::ffd_signal2}));
+
+    WriteBytes(folder / "none.cal", SensorFile({I::qc}));
+    settings.FFDFileName = (folder / "none.cal").string();
+    EXPECT_FALSE(AddFFDSignals(cpt, settings));
 }
 
 } // namespace
