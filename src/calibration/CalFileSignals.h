@@ -31,9 +31,10 @@ void ClearForConeRead(TCalDevice& device, TCpt& sounding);
 void PrepareConeRead(TProcessContext& context, std::unique_ptr<TCalDevice>& CalDevice,
                      std::unique_ptr<TCpt>& ACpt);
 
-// The tip signal's (qc, else qc_a) calibration becomes channel 1 of the cone
-// information, and the set is completed; after every instrument load.
-void CompleteInstrument(TCpt& sounding);
+// After every instrument load: display positions, signal-set code and derived
+// signals, then channel 1 of the cone information refers to the tip signal's
+// (qc, else qc_a) calibration.
+void CompleteInstrument(TCpt& sounding, const TCalFileSettings& settings);
 
 // Reads "Signal"+n of the current layout into a new measured signal with its
 // own TChanCal.

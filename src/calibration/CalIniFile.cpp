@@ -7,6 +7,7 @@
 #include "model/CPTclass.h"
 #include "model/CalDeviceClass.h"
 #include "model/SignalClass.h"
+#include "model/SignalSetBuilder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -223,7 +224,8 @@ bool CheckCertificateBasicFormat(const TCalDevice* CalDevice) {
            CalDevice->CalDate < EncodeDate(2018, 7, 1);
 }
 
-void CompleteInstrument(TCpt& sounding) {
+void CompleteInstrument(TCpt& sounding, const TCalFileSettings& settings) {
+    SetDispGraphPosAndCreateSecundarySignals(&sounding, settings);
     ReferChannel1ToTip(sounding);
 }
 
@@ -254,7 +256,7 @@ bool ReadCalibrationInfo(TProcessContext& context, TCalFileSettings& settings,
             DropSignalsFrom(coneSignals, *CalDevice, *ACpt);
         }
     }
-    CompleteInstrument(*ACpt);
+    CompleteInstrument(*ACpt, settings);
     return (coneRead || moduleRead) && (!coneRead || coneValid) && (!moduleRead || moduleValid);
 }
 

@@ -9,6 +9,7 @@
 // "Channel"+N) for cones calibrated before 1 July 2018.
 
 #include "base/DateTime.h"
+#include "model/AppSettings.h"
 
 #include <memory>
 #include <stdexcept>
@@ -22,11 +23,11 @@ class TCpt;
 class TIniFile;
 class TProcessContext;
 
-// The application settings the calibration files read and set.
-struct TCalFileSettings {
-    // Zero-correction switches copied into the signals read.
-    bool qc_OffsetEnabled = true;
-    bool fs_OffsetEnabled = true;
+// The application settings the calibration files read and set, on top of
+// those the signal set is completed with.
+struct TCalFileSettings : TAppSettings {
+    // Zero-correction switches copied into the signals read, with the tip and
+    // sleeve switches of the base.
     bool u_OffsetEnabled = true;
     bool Qt_OffsetEnabled = true;
     // Set by the cone file: the cone carries the conductivity module.

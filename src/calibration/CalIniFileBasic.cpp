@@ -237,7 +237,7 @@ bool ReadCalibrationInfoBasicFormat(TProcessContext& context, TCalFileSettings& 
         !CheckCertificateBasicFormat(CalDevice.get())) {
         return false;
     }
-    CompleteInstrument(*ACpt);
+    CompleteInstrument(*ACpt, settings);
     return true;
 }
 
