@@ -192,7 +192,9 @@ public:
     TChannelType Channel3Type = TChannelType::chVoid;
     TChannelType Channel4Type = TChannelType::chInclination;
     TChannelType Channel5Type = TChannelType::chVoid;
-    int TotalMeters = 0;
+    // Metres penetrated in all earlier tests; the fraction is kept so the
+    // running total in the cone's file does not drift by a rounding per test.
+    double TotalMeters = 0.0;
     std::string ConeSerialnr;
     std::string ModuleSerialnr;
     std::string TVXConeTypeStr;
