@@ -102,7 +102,7 @@ TQMRZeroValue GetQMRZeroValuesFromFile(TSignalSource source, const fs::path& dat
     const auto lines = ReadTextLines(*zeroFile);
     if (!lines || lines->size() < static_cast<std::size_t>(lineNumber))
         return result;
-    // "Channel 1  : " is 12 characters; the value follows with its unit.
+    // The value and its unit follow the 12-character label "Channel 1  :".
     const std::string& line = (*lines)[static_cast<std::size_t>(lineNumber - 1)];
     std::string text = line.size() > 12 ? line.substr(12) : std::string();
     if (const std::size_t unit = text.find("mV"); unit != std::string::npos)
