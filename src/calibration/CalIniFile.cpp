@@ -256,8 +256,13 @@ bool ReadCalibrationInfo(TProcessContext& context, TCalFileSettings& settings,
             DropSignalsFrom(coneSignals, *CalDevice, *ACpt);
         }
     }
+    if (!coneRead && !moduleRead) {
+        // Nothing was read: completing the old set again would double its
+        // derived signals.
+        return false;
+    }
     CompleteInstrument(*ACpt, settings);
-    return (coneRead || moduleRead) && (!coneRead || coneValid) && (!moduleRead || moduleValid);
+    return (!coneRead || coneValid) && (!moduleRead || moduleValid);
 }
 
 bool CheckCalFileType(const std::string& Fname, int FileType) {

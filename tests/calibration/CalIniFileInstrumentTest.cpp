@@ -112,8 +112,11 @@ TEST_F(CalIniFileInstrument, ModuleOnlyInstrument) {
     EXPECT_EQ(Device->Device, TDevice::d_EC_meter);
     EXPECT_EQ(Count(I::EC_TVX_EC), 1u);
     EXPECT_EQ(Count(I::i_x), 1u);
+    // Nothing to read leaves the loaded instrument as it was.
+    const std::size_t signals = Cpt->SignalList().Count();
     EXPECT_FALSE(Load(Missing, Missing));
     EXPECT_FALSE(Load(Missing, ""));
+    EXPECT_EQ(Cpt->SignalList().Count(), signals);
     EXPECT_FALSE(ReadCalibrationInfo(Context, Settings, Device, nullptr,
                                      FixturePath("cone_current.cal"), ""));
 }

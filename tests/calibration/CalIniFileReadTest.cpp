@@ -40,7 +40,11 @@ TEST_F(CalIniFileRead, ConeFileFillsDeviceConeInformationAndSettings) {
 }
 
 TEST_F(CalIniFileRead, SignalsInFileOrderInSoundingAndDevice) {
+    // The current layout is read with "." whatever the process uses.
+    Context.DecimalSeparator = ',';
     ASSERT_TRUE(ReadCone(FixturePath("cone_current.cal")));
+    EXPECT_EQ(Context.DecimalSeparator, ',');
+    EXPECT_DOUBLE_EQ(CalOf(Signal(I::qc)).CalValue, 10.5);
     const std::vector<I> expected{I::qc, I::fs, I::u2, I::i_x, I::i_y, I::i_res};
     ASSERT_EQ(Cpt->SignalList().Count(), expected.size());
     ASSERT_EQ(Device->SignalList().size(), expected.size());
