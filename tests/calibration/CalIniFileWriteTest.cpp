@@ -186,6 +186,30 @@ TEST_F(CalIniFileWrite, InstrumentSectionBySerialNumbersAndKind) {
     }
 }
 
+TEST_F(CalIniFileWrite, EveryNamedKindReadsBackAsItself) {
+    struct TCase {
+        TDevice kind;
+        const char* name;
+    };
+    for (const TCase& c :
+         {TCase{TDevice::dSubCone, "Subtraction cone"},
+          TCase{TDevice::dCompressCone, "Compression cone"},
+          TCase{TDevice::dMechanical, "Load cell mechanical continuous"},
+          TCase{TDevice::dAutoDisConMec, "Load cell automated mechanical discontinuous"},
+          TCase{TDevice::dFFD, "FFD sensor"}, TCase{TDevice::dSMP, "SMP sensor"},
+          TCase{TDevice::dCdTotalForce, "Total force sensor"},
+          TCase{TDevice::dAutoDisFricMec, "Load cell automated mechanical friction jacket cone"}}) {
+        TCalDevice device;
+        device.Device = c.kind;
+        device.SerialNumber = "S1";
+        const std::string text = WriteAndReadBack(device);
+        TIniFile ini;
+        ini.SetText(text);
+        EXPECT_EQ(ini.ReadString("Instrument", "Name", ""), c.name);
+        EXPECT_EQ(BackDevice->Device, c.kind) << c.name;
+    }
+}
+
 TEST_F(CalIniFileWrite, OnlyMeasuredSignalsAreWrittenWithoutGaps) {
     ASSERT_TRUE(
         ReadCalibrationFile(Context, Settings, Device, Cpt, FixturePath("cone_current.cal")));
