@@ -126,7 +126,7 @@ void TCpt::AddDigitiserLine(std::string_view Line, std::string_view RawDigString
     if (coneType == TConeType::ctDiscFrictionAuto && Outputs.BackupFile != nullptr)
         Outputs.BackupFile->writebackupHeaderLine(*this, Line);
     if (StoreInFile &&
-        (OutputFileTypeSet.Contains(TCPTFileType::TVX) || AppOptions.MAG_CPT_Force_TVX_format) &&
+        (OutputFileTypeSet.Contains(TCPTFileType::TVX) || FContext.MAG_CPT_Force_TVX_format) &&
         coneType != TConeType::ctDiscDoubleAuto && coneType != TConeType::ctDiscFrictionAuto &&
         Outputs.LegacyDataFile != nullptr)
         Outputs.LegacyDataFile->WriteTVXOneFileLineAndClose(*this, FileName);

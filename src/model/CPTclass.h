@@ -81,9 +81,9 @@ struct TCptOutputs {
 };
 
 // Copies of the application settings the sounding reads while it records.
+// (Whether a module sounding forces the legacy files is the context's
+// MAG_CPT_Force_TVX_format.)
 struct TCptAppOptions {
-    // A module sounding writes the legacy files whatever the output types.
-    bool MAG_CPT_Force_TVX_format = false;
     // The legacy data file carries the resultant inclination in channel 4.
     bool ResultantIncStore = false;
 };

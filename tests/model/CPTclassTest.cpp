@@ -218,7 +218,7 @@ TEST(Cpt, AddDigitiserLineWritesTheSelectedOutputs) {
         cpt.FileName = "S.GEF";
         cpt.OutputFileTypeSet = c.types;
         cpt.ConeInformation().ConeType = c.cone;
-        cpt.AppOptions.MAG_CPT_Force_TVX_format = c.forceTVX;
+        cpt.Context().MAG_CPT_Force_TVX_format = c.forceTVX;
         TRecordingWriters writers;
         writers.AttachTo(cpt);
         cpt.AddDigitiserLine("line", "raw", c.store, true, c.atZero, 12);
