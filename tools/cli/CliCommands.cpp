@@ -1,0 +1,35 @@
+#include "CliCommands.h"
+
+#include "SignalsCommand.h"
+
+#include <ostream>
+
+namespace terravox::cli {
+
+std::string UsageText() {
+    return "Usage: terravox-cli <command> [options]\n"
+           "\n"
+           "Commands:\n"
+           "  signals --cone FILE [--module FILE] [--counts-per-mv C] [--zero LINE]\n"
+           "          [--no-use-u] [--first-at-zero]\n"
+           "      Loads an instrument's calibration, adds the logger lines read from\n"
+           "      standard input to a sounding and prints every signal's samples as CSV.\n";
+}
+
+int RunCli(const std::vector<std::string>& args, TCliStreams streams) {
+    if (args.empty()) {
+        streams.Err << UsageText();
+        return ExitUsage;
+    }
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (args[0] == "signals")
+        return RunSignalsCommand(rest, streams);
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        streams.Out << UsageText();
+        return ExitOk;
+    }
+    streams.Err << "terravox-cli: unknown command \"" << args[0] << "\"\n" << UsageText();
+    return ExitUsage;
+}
+
+} // namespace terravox::cli
