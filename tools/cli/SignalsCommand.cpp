@@ -4,7 +4,6 @@
 #include "base/NumberText.h"
 #include "calibration/CalIniFile.h"
 #include "calibration/Certificate.h"
-#include "model/AppSettings.h"
 #include "model/CPTclass.h"
 #include "model/CalDeviceClass.h"
 #include "model/EnumNames.h"
@@ -136,6 +135,7 @@ int RunSignalsCommand(const std::vector<std::string>& args, TCliStreams streams)
     TProcessContext context;
     context.CountsTo_mV = options->CountsPerMv;
     TCalFileSettings settings;
+    settings.Use_U_if_pressent = options->UseU;
     settings.CertificatePassPhrase = GetCertificatePassPhrase(ProcessEnvironment(), ProcessFiles());
     TCpt sounding(context);
     if (!LoadInstrument(context, settings, sounding, *options)) {
@@ -165,9 +165,7 @@ int RunSignalsCommand(const std::vector<std::string>& args, TCliStreams streams)
         first = false;
     }
 
-    TAppSettings appSettings;
-    appSettings.Use_U_if_pressent = options->UseU;
-    streams.Out << "# cone=" << GetVirtualConeTypeStrRout(&sounding, appSettings)
+    streams.Out << "# cone=" << GetVirtualConeTypeStrRout(&sounding, settings)
                 << " set=" << EnumName(sounding.ConeInformation().ConeSignals())
                 << " type=" << EnumName(sounding.ConeInformation().ConeType) << '\n';
     WriteSignalSamplesCsv(sounding, streams.Out);
