@@ -130,6 +130,14 @@ std::optional<TTVXConeSignals> LastHolding(const std::array<TRule, N>& rules, un
     return result;
 }
 
+template <std::size_t N>
+void AppendHolding(const std::array<TRule, N>& rules, unsigned flags,
+                   std::vector<TTVXConeSignals>& codes) {
+    for (const TRule& rule : rules)
+        if (rule.Holds(flags))
+            codes.push_back(rule.Code);
+}
+
 // One entry of the legacy cone-code table: the code when the text contains
 // Text (and Also, when given).
 struct TLegacyCode {
@@ -195,12 +203,19 @@ TConeSignalFlags GetConeSignalFlags(const TSignalList& list) {
     return f;
 }
 
-std::optional<TTVXConeSignals> GetCalibrationConeSignals(const TConeSignalFlags& flags) {
+std::vector<TTVXConeSignals> GetCalibrationConeSignalRules(const TConeSignalFlags& flags) {
     const unsigned bits = FlagBits(flags);
-    std::optional<TTVXConeSignals> result = LastHolding(kMagRules, bits);
-    if (const auto code = LastHolding(kCalibrationRules, bits))
-        result = code;
-    return result;
+    std::vector<TTVXConeSignals> codes;
+    AppendHolding(kMagRules, bits, codes);
+    AppendHolding(kCalibrationRules, bits, codes);
+    return codes;
+}
+
+std::optional<TTVXConeSignals> GetCalibrationConeSignals(const TConeSignalFlags& flags) {
+    const std::vector<TTVXConeSignals> codes = GetCalibrationConeSignalRules(flags);
+    if (codes.empty())
+        return std::nullopt;
+    return codes.back();
 }
 
 TTVXConeSignals GetSoundingConeSignals(const TConeSignalFlags& flags) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace terravox {
 
@@ -35,8 +36,11 @@ struct TConeSignalFlags {
 
 TConeSignalFlags GetConeSignalFlags(const TSignalList& list);
 
-// The code of the measured signals of a calibration file, before any derived
-// signal is added; nothing when no rule fits (the cone keeps its code).
+// The codes of every rule that holds for the measured signals of a calibration
+// file, before any derived signal is added, in rule order. Each one is stored
+// in turn, as each sets its own legacy channel roles; the last decides.
+std::vector<TTVXConeSignals> GetCalibrationConeSignalRules(const TConeSignalFlags& flags);
+// The last of those; nothing when no rule fits (the cone keeps its code).
 std::optional<TTVXConeSignals> GetCalibrationConeSignals(const TConeSignalFlags& flags);
 
 // The code of a finished sounding, derived signals included: a derived i_res

@@ -115,9 +115,11 @@ void SetDispGraphPosAndCreateSecundarySignals(TCpt* sounding, const TAppSettings
     if (sounding == nullptr)
         return;
     // Decided on the measured signals alone, before anything is derived.
+    // Every rule that holds stores its code, since each sets the legacy
+    // channel roles of its own set; the last one is the cone's code.
     const TConeSignalFlags f = GetConeSignalFlags(sounding->SignalList());
-    if (const auto code = GetCalibrationConeSignals(f))
-        sounding->ConeInformation().SetConeSignals(*code);
+    for (const TTVXConeSignals code : GetCalibrationConeSignalRules(f))
+        sounding->ConeInformation().SetConeSignals(code);
 
     if (f.I)
         sounding->Inlinometer = true;

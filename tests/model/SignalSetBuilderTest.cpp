@@ -110,6 +110,41 @@ TEST_F(SignalSet, CodeStaysWhenNoRuleFits) {
     EXPECT_EQ(GetConeType(&cpt), CFTemp);
 }
 
+// A cone that also carries Qst ends as CT_C, but the electric set that held
+// before it still gave the legacy channels their roles.
+TEST(SignalSetBuild, EveryHoldingRuleSetsItsChannelRoles) {
+    using T = TChannelType;
+    struct TCase {
+        std::vector<I> measured;
+        T ch3, ch4, ch5;
+    };
+    const std::vector<TCase> cases = {
+        // CFP, then CT_C
+        {{I::qc, I::fs, I::u2, I::Qst}, T::chPP, T::chVoid, T::chVoid},
+        // CFIPT, then CT_C
+        {{I::qc, I::fs, I::i_res, I::u2, I::Temperature, I::Qst},
+         T::chPP,
+         T::chInclination,
+         T::chTemperature},
+        // CFII, then CT_C
+        {{I::qc, I::fs, I::i_x, I::i_y, I::Qst}, T::chVoid, T::chInclination, T::chInclination},
+    };
+    for (const TCase& c : cases) {
+        TProcessContext ctx;
+        TCpt cpt(ctx);
+        TConeInfoObject& cone = cpt.ConeInformation();
+        cone.Channel4Type = T::chVoid; // so an inclination role shows it was set
+        for (const I id : c.measured)
+            AddSignal(ctx, cpt.SignalList(), id, M::calcm105);
+        SetDispGraphPosAndCreateSecundarySignals(&cpt, TAppSettings{});
+        SCOPED_TRACE(c.measured.size());
+        EXPECT_EQ(cone.ConeSignals(), CT_C);
+        EXPECT_EQ(cone.Channel3Type, c.ch3);
+        EXPECT_EQ(cone.Channel4Type, c.ch4);
+        EXPECT_EQ(cone.Channel5Type, c.ch5);
+    }
+}
+
 TEST_F(SignalSet, FrictionJacketConeGetsNoFrictionRatio) {
     cpt.ConeInformation().ConeType = TConeType::ctDiscFrictionAuto;
     MeasuredAll({I::qc, I::fs});
