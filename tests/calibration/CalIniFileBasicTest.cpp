@@ -158,6 +158,31 @@ TEST_F(CalIniFileBasic, ChannelDescriptionsAndKinds) {
     }
 }
 
+TEST_F(CalIniFileBasic, OlderInstrumentCodesSetConeTypeAndKindOrLeaveThem) {
+    struct TCase {
+        int code;
+        TConeType coneType;
+        TDevice device;
+    };
+    using C = TConeType;
+    using D = TDevice;
+    // Each read starts from a mechanical cone, so "unchanged" shows. Codes 10
+    // and 20 name modules only in the current layout.
+    for (const TCase& c :
+         {TCase{0, C::ctSubtraction, D::dSubCone}, TCase{1, C::ctCompression, D::dCompressCone},
+          TCase{2, C::ctMechanical, D::dMechanical},
+          TCase{3, C::ctDiscDoubleAuto, D::dAutoDisConMec}, TCase{4, C::ctSubtraction, D::dSubCone},
+          TCase{5, C::ctMechanical, D::dFFD}, TCase{6, C::ctMechanical, D::dCdTotalForce},
+          TCase{7, C::ctDiscFrictionAuto, D::dAutoDisFricMec},
+          TCase{8, C::ctMechanical, D::dMagnetometer}, TCase{9, C::ctMechanical, D::dMechanical},
+          TCase{10, C::ctMechanical, D::dMechanical}, TCase{20, C::ctMechanical, D::dMechanical}}) {
+        ASSERT_TRUE(Read(Make("mech.cal", "[General]\nType=2\n")));
+        ASSERT_TRUE(Read(Make("c.cal", "[General]\nType=" + std::to_string(c.code) + "\n")));
+        EXPECT_EQ(Cpt->ConeInformation().ConeType, c.coneType) << c.code;
+        EXPECT_EQ(Device->Device, c.device) << c.code;
+    }
+}
+
 TEST_F(CalIniFileBasic, OtherLayoutOrMissingFile) {
     ASSERT_TRUE(Read(FixturePath("cone_older.cal")));
     EXPECT_FALSE(Read((Folder / "missing.cal").string()));

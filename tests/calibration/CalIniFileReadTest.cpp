@@ -333,6 +333,45 @@ TEST_F(CalIniFileRead, ModuleSignalsFollowTheConesWithoutDuplicateInclination) {
     EXPECT_EQ(Settings.SpecialeModuleShiftValue, 38);
 }
 
+TEST_F(CalIniFileRead, ThreePointOutputsOfAnyOtherIdentityGoToTheYFields) {
+    ASSERT_TRUE(ReadCone(Make("t.cal", "[ChannelList]\nCount=1\n[Signal1]\nType=12\nCalType=3\n"
+                                       "p0y=-4\np1y=1\np2y=6\n")));
+    const TChannelCal& cal = CalOf(Signal(I::Temperature));
+    EXPECT_EQ(Signal(I::Temperature).Caltype, TCaltype::ct3Points);
+    EXPECT_DOUBLE_EQ(cal.Slope15_or_Ymin20, -4.0);
+    EXPECT_DOUBLE_EQ(cal.Slope20_or_Y0, 1.0);
+    EXPECT_DOUBLE_EQ(cal.Slope25_or_Y20, 6.0);
+    EXPECT_DOUBLE_EQ(cal.Slope0_or_Xmin20, 0.0);
+    EXPECT_DOUBLE_EQ(cal.Slope5_or_X0, 0.0);
+    EXPECT_DOUBLE_EQ(cal.Slope10_or_X20, 0.0);
+}
+
+TEST_F(CalIniFileRead, ModuleSkipsEveryIdentityTheConeAlreadyMeasures) {
+    // The cone has i_y and a temperature but no i_x.
+    ASSERT_TRUE(ReadCone(Make("cone.cal", "[ChannelList]\nCount=3\n"
+                                          "[Signal1]\nType=1\nChannel=ch1\n"
+                                          "[Signal2]\nType=7\nChannel=ch5\n"
+                                          "[Signal3]\nType=12\nChannel=ch6\n")));
+    const std::string module = Make("module.cal", "[ChannelList]\nCount=4\n"
+                                                  "[Signal1]\nType=7\nChannel=ch9\n"
+                                                  "[Signal2]\nType=12\nChannel=ch10\n"
+                                                  "[Signal3]\nType=6\nChannel=ch11\n"
+                                                  "[Signal4]\nType=11002\nChannel=ch12\n");
+    ASSERT_TRUE(ReadModuleFile(Context, Settings, Device.get(), Cpt.get(), module));
+    const std::vector<std::pair<I, TSignalSource>> expected{{I::qc, TSignalSource::ch1},
+                                                            {I::i_y, TSignalSource::ch5},
+                                                            {I::Temperature, TSignalSource::ch6},
+                                                            {I::i_x, TSignalSource::CH11},
+                                                            {I::MagY, TSignalSource::CH12}};
+    ASSERT_EQ(Cpt->SignalList().Count(), expected.size());
+    ASSERT_EQ(Device->SignalList().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(Cpt->SignalList().Items(i).SignalIdent, expected[i].first) << i;
+        EXPECT_EQ(Cpt->SignalList().Items(i).SignalSource, expected[i].second) << i;
+        EXPECT_EQ(Device->SignalList()[i], &Cpt->SignalList().Items(i)) << i;
+    }
+}
+
 TEST_F(CalIniFileRead, ModuleSetsTheKindOnlyOfAnUnknownDevice) {
     TCalDevice device;
     TCpt sounding(Context);

@@ -79,6 +79,24 @@ TEST_F(ConeStatsTest, ZeroReadingsOfTheSignalsPresentInOrder) {
                                   "Last_Qst_zero=3.0", "Last_Qt_zero=1234.6", "Last_u_zero=8.0"}));
 }
 
+TEST_F(ConeStatsTest, PreferredSignalWinsWhereverItStandsInTheList) {
+    // The stand-ins come first in the list; the preferred ones must still win.
+    AddSignal(I::fs_SubCone, 1.0f);
+    AddSignal(I::fs, 2.0f);
+    AddSignal(I::Qt_a, 3.0f);
+    AddSignal(I::Qt, 4.0f);
+    AddSignal(I::u3, 5.0f);
+    AddSignal(I::u1, 6.0f);
+    AddSignal(I::u2, 7.0f);
+    Cpt->ConeInformation().ConeFile = Make("cone.cal", "[conestats]\ntotalmeters=0\n");
+    WriteTotalMetersAndZerValNewCalFile(*Cpt);
+    EXPECT_EQ(Stat("Last_fs_zero"), "2.0");
+    EXPECT_EQ(Stat("Last_Qt_zero"), "4.0");
+    EXPECT_EQ(Stat("Last_u_zero"), "7.0");
+    EXPECT_EQ(Stat("Last_qc_zero"), "<none>");
+    EXPECT_EQ(Stat("Last_Qst_zero"), "<none>");
+}
+
 TEST_F(ConeStatsTest, ReadOnlyConeFileIsWrittenAndUnwritableOneThrows) {
     const std::string file = Copy("cone_current.cal");
     std::filesystem::permissions(file, std::filesystem::perms::owner_read |
