@@ -3,6 +3,9 @@
 // The application settings the sounding model reads. The settings file reader
 // fills it; the defaults are those of a settings file without these keys.
 
+#include "base/NumberText.h"
+#include "model/CptTypes.h"
+
 #include <string>
 
 namespace terravox {
@@ -20,6 +23,38 @@ struct TAppSettings {
     // load switches them on.
     bool fs_OffsetEnabled = true;
     bool qc_OffsetEnabled = true;
+    // Depth pulses per centimetre, the effective value of the two settings
+    // keys (PulsPerCmFromSettings).
+    double puls_per_cm = 10.0;
+    // Where the penetration length of a sounding starts.
+    TDepthStart DepthStart = TDepthStart::dsGroundLevel;
+    // How the test in progress turns logger lines into samples.
+    TMeasuringMethod MeasuringMethod = TMeasuringMethod::mmElectricCone;
+    // The cone carries the conductivity module.
+    bool UseSMP = false;
 };
+
+// The pulses per centimetre from the whole-number and fractional settings
+// keys: the fractional one wins when it is set, 10 when neither is.
+inline double PulsPerCmFromSettings(int puls_per_cm, double puls_per_cm_Float) {
+    if (puls_per_cm_Float != 0.0)
+        return puls_per_cm_Float;
+    if (puls_per_cm != 0)
+        return puls_per_cm;
+    return 10.0;
+}
+
+// The keys written for a pulses-per-centimetre value: a whole number goes to
+// the whole-number key, anything else to the fractional key, the other 0.
+inline void PulsPerCmToSettings(double value, int& puls_per_cm, double& puls_per_cm_Float) {
+    const double rounded = RoundHalfEven(value);
+    if (rounded == value && rounded >= -2147483648.0 && rounded <= 2147483647.0) {
+        puls_per_cm = static_cast<int>(rounded);
+        puls_per_cm_Float = 0.0;
+    } else {
+        puls_per_cm = 0;
+        puls_per_cm_Float = value;
+    }
+}
 
 } // namespace terravox
