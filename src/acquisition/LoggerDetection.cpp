@@ -1,0 +1,131 @@
+#include "acquisition/LoggerDetection.h"
+
+#include "base/NumberText.h"
+#include "base/Prompts.h"
+#include "base/TimeSource.h"
+#include "base/Translate.h"
+#include "model/ProcessContext.h"
+
+namespace terravox {
+
+namespace {
+
+constexpr double StandardCountsTo_mV = 3.0;
+constexpr double HighResolutionCountsTo_mV = 1000.0;
+constexpr int ProbePeriodMs = 100;
+
+std::unique_ptr<ITimer> OneShot(ITimeSource& time, int intervalMs) {
+    std::unique_ptr<ITimer> timer = time.CreateTimer();
+    timer->SetInterval(intervalMs);
+    timer->SetSingleShot(true);
+    return timer;
+}
+
+} // namespace
+
+TLoggerDetection::TLoggerDetection(const TLoggerLinkSeams& seams, TDigitiserHiddenForm& link,
+                                   std::function<void()> startZeroReading)
+    : FSeams(seams), FLink(link), FStartZeroReading(std::move(startZeroReading)),
+      FFullScaleTimer(OneShot(seams.Time, FullScaleTimeoutMs)),
+      FProbe115200Timer(OneShot(seams.Time, ProbeTimeoutMs)),
+      FProbe9600Timer(OneShot(seams.Time, ProbeTimeoutMs)) {
+    FFullScaleTimer->SetCallback([this] { FullScaleTimeout(); });
+}
+
+TLoggerDetection::~TLoggerDetection() = default;
+
+std::string TLoggerDetection::PortText() const {
+    return "COM" + IntToStr(FSeams.Settings.Port);
+}
+
+bool TLoggerDetection::StartDetection() {
+    FLink.DataReceived = false;
+    if (!FLink.LoggerPort().Open()) {
+        FSeams.Port.Close();
+        FSeams.Prompts.Error(tr("The selected COM port: COM") + IntToStr(FSeams.Settings.Port) +
+                             " " + tr("ís not available"));
+        return false;
+    }
+    FSeams.SoundingStates = TSoundingStates::sdCheckIfThereIsDataNow;
+    FLink.SendString("Q");
+    return true;
+}
+
+void TLoggerDetection::DetectionTick() {
+    using enum TSoundingStates;
+    switch (FSeams.SoundingStates) {
+    case sdCheckIfThereIsDataNow:
+        if (FLink.DataReceived) {
+            ClassifyResolution();
+            EnterFullScaleStep();
+        } else {
+            FSeams.SoundingStates = sdCheckbautrate115200;
+            Probe(115200, *FProbe115200Timer);
+        }
+        break;
+    case sdCheckbautrate115200:
+        if (FLink.DataReceived) {
+            ClassifyResolution();
+            EnterFullScaleStep();
+        } else if (!FProbe115200Timer->IsActive()) {
+            FLink.DataReceived = false;
+            FSeams.SoundingStates = sdCheckbautrate9600;
+            Probe(9600, *FProbe9600Timer);
+        }
+        break;
+    case sdCheckbautrate9600:
+        if (FLink.DataReceived) {
+            // At 9600 baud only the standard logger talks.
+            FSeams.Context.CountsTo_mV = StandardCountsTo_mV;
+            EnterFullScaleStep();
+        } else if (!FProbe9600Timer->IsActive()) {
+            FProbe115200Timer->Stop();
+            FSeams.SoundingStates = sdInfo;
+            FSeams.Prompts.Error(tr("The selected COM port: COM") + IntToStr(FSeams.Settings.Port) +
+                                 " " +
+                                 tr("is available, but the logger is not responding. Is the "
+                                    "data logger switched on?"));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TLoggerDetection::ClassifyResolution() {
+    FSeams.Context.CountsTo_mV =
+        ContainsNumberAboveThreshold(FLink.CheckDataStr, ResolutionThreshold)
+            ? HighResolutionCountsTo_mV
+            : StandardCountsTo_mV;
+}
+
+void TLoggerDetection::EnterFullScaleStep() {
+    FFullScaleTimer->Start();
+    FSeams.SoundingStates = TSoundingStates::sdGetFullScaleCounts;
+}
+
+void TLoggerDetection::Probe(int baudRate, ITimer& timer) {
+    FLink.LoggerPort().Close();
+    FSeams.Port.SetBaudRate(baudRate);
+    // A port that does not open again is reported by the first command.
+    FLink.LoggerPort().Open();
+    FLink.SetTimeBasedVar(ProbePeriodMs);
+    FLink.SendString("G");
+    timer.Start();
+}
+
+void TLoggerDetection::FullScaleTimeout() {
+    // A reply with "=" or the operator going back may have moved the test on
+    // meanwhile; the zero reading must then not be started a second time.
+    if (FSeams.SoundingStates != TSoundingStates::sdGetFullScaleCounts)
+        return;
+    const std::string fullScale =
+        FSeams.Context.CountsTo_mV == StandardCountsTo_mV ? ": 30.000" : ": 10.000.000";
+    FSeams.View.ShowDetectionLabels(tr("Baudrate") + ": " + IntToStr(FSeams.Port.BaudRate()),
+                                    tr("Full scale counts") + fullScale,
+                                    tr("COM port:") + " " + PortText());
+    if (FStartZeroReading)
+        FStartZeroReading();
+}
+
+} // namespace terravox
