@@ -1,0 +1,72 @@
+#include "SimulatedLoggerPort.h"
+
+namespace terravox::loggersim {
+
+namespace {
+// The logger reads every command at once; the buffer never fills.
+constexpr std::size_t kOutputBufferBytes = 4096;
+} // namespace
+
+TSimulatedLoggerPort::TSimulatedLoggerPort(ITimeSource& time, TSimulatedLoggerConfig config)
+    : FLogger(std::make_unique<TSimulatedLogger>(time, config)),
+      FDeliveryTimer(time.CreateTimer()) {
+    FDeliveryTimer->SetInterval(0);
+    FDeliveryTimer->SetSingleShot(true);
+    FDeliveryTimer->SetCallback([this] { Deliver(); });
+    FLogger->SetSink([this](std::string_view bytes) { Queue(bytes); });
+}
+
+TSimulatedLoggerPort::~TSimulatedLoggerPort() {
+    // The logger outlives nothing that points back here.
+    FLogger->SetSink({});
+}
+
+bool TSimulatedLoggerPort::Open() {
+    FOpen = true;
+    return true;
+}
+
+void TSimulatedLoggerPort::Close() {
+    FOpen = false;
+    FPending.clear();
+    FDeliveryTimer->Stop();
+}
+
+bool TSimulatedLoggerPort::LinkUp() const {
+    return FOpen && FBaudRate == FLogger->BaudRate() && FFraming == TSerialFraming{};
+}
+
+std::size_t TSimulatedLoggerPort::Write(std::string_view bytes) {
+    if (!FOpen)
+        return 0;
+    if (LinkUp())
+        FLogger->ReceiveCommandBytes(bytes);
+    return bytes.size();
+}
+
+std::size_t TSimulatedLoggerPort::OutputFree() const {
+    return FOpen ? kOutputBufferBytes : 0;
+}
+
+void TSimulatedLoggerPort::Queue(std::string_view bytes) {
+    // Sent at another baud rate the bytes arrive as noise that a real port
+    // mostly rejects; the program must see silence.
+    if (!LinkUp())
+        return;
+    FPending.emplace_back(bytes);
+    if (!FDeliveryTimer->IsActive())
+        FDeliveryTimer->Start();
+}
+
+void TSimulatedLoggerPort::Deliver() {
+    // One callback per piece the logger sent, so split lines stay split. The
+    // callback may write, close or reopen the port.
+    while (FOpen && !FPending.empty()) {
+        const std::string bytes = std::move(FPending.front());
+        FPending.pop_front();
+        if (FData)
+            FData(bytes);
+    }
+}
+
+} // namespace terravox::loggersim
