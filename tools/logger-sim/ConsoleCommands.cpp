@@ -1,0 +1,197 @@
+#include "ConsoleCommands.h"
+
+#include "base/NumberText.h"
+
+namespace terravox::loggersim {
+
+namespace {
+
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t pos = 0;
+    while (pos < line.size()) {
+        while (pos < line.size() && IsBlankChar(line[pos]))
+            ++pos;
+        const std::size_t begin = pos;
+        while (pos < line.size() && !IsBlankChar(line[pos]))
+            ++pos;
+        if (pos > begin)
+            words.push_back(line.substr(begin, pos - begin));
+    }
+    return words;
+}
+
+const char* MotionName(TRigMotion motion) {
+    switch (motion) {
+    case TRigMotion::rmPushing:
+        return "pushing";
+    case TRigMotion::rmPulling:
+        return "pulling";
+    case TRigMotion::rmStanding:
+        break;
+    }
+    return "standing";
+}
+
+std::string Status(TSimulatedLogger& logger) {
+    return std::string(MotionName(logger.Motion())) + ", depth " +
+           MyFloatToStrF(logger.DepthCm(), 1) + " cm, pulses " + IntToStr(logger.PulseCount()) +
+           (logger.IsSampling() ? ", sampling every " : ", stopped, period ") +
+           IntToStr(logger.SamplePeriodMs()) + " ms, valve " + (logger.ValveOn() ? "on" : "off") +
+           (logger.CableBreak() ? ", cable broken" : "");
+}
+
+// An optional count argument; `fallback` when absent.
+bool CountArgument(const std::vector<std::string_view>& words, std::size_t index, int fallback,
+                   int& result) {
+    result = fallback;
+    if (index >= words.size())
+        return true;
+    return TryStrToInt(words[index], result) && result > 0;
+}
+
+TConsoleResult RunFault(TSimulatedLogger& logger, const std::vector<std::string_view>& words,
+                        std::string& reply) {
+    const std::string_view kind = words.size() > 1 ? words[1] : std::string_view();
+    if (kind == "silence") {
+        double seconds = 0.0;
+        if (words.size() != 3 || !TryStrToFloat(words[2], seconds) || seconds < 0.0 ||
+            seconds > 86400.0) {
+            reply = "usage: fault silence SECONDS";
+            return TConsoleResult::crError;
+        }
+        logger.SilenceFor(static_cast<int>(RoundToInt64(seconds * 1000.0)));
+        reply = "silent for " + MyFloatToStrF(seconds, 1) + " s";
+    } else if (kind == "garbage") {
+        logger.InjectGarbage();
+        reply = "garbage sent";
+    } else if (kind == "split") {
+        int lines = 1;
+        int pieces = 3;
+        if (!CountArgument(words, 2, 1, lines) || !CountArgument(words, 3, 3, pieces)) {
+            reply = "usage: fault split [LINES [PIECES]]";
+            return TConsoleResult::crError;
+        }
+        logger.SplitLines(lines, pieces);
+        reply = "next " + IntToStr(lines) + " line(s) in " + IntToStr(pieces) + " pieces";
+    } else if (kind == "cable") {
+        const std::string_view state = words.size() > 2 ? words[2] : "on";
+        if (state != "on" && state != "off") {
+            reply = "usage: fault cable [on|off]";
+            return TConsoleResult::crError;
+        }
+        logger.SetCableBreak(state == "on");
+        reply = state == "on" ? "cable broken" : "cable repaired";
+    } else if (kind == "nocr") {
+        logger.OmitNextCarriageReturn();
+        reply = "next line without CR";
+    } else {
+        reply = "unknown fault; try: silence SECONDS, garbage, split, cable [on|off], nocr";
+        return TConsoleResult::crError;
+    }
+    return TConsoleResult::crDone;
+}
+
+} // namespace
+
+std::string ConsoleHelp() {
+    return "commands: push, hold, pull, speed CMS, power, status, quit,\n"
+           "          fault silence SECONDS, fault garbage, fault split [LINES [PIECES]],\n"
+           "          fault cable [on|off], fault nocr";
+}
+
+TConsoleResult RunConsoleCommand(TSimulatedLogger& logger, std::string_view line,
+                                 std::string& reply) {
+    reply.clear();
+    const std::vector<std::string_view> words = Words(line);
+    if (words.empty())
+        return TConsoleResult::crDone;
+    const std::string_view command = words[0];
+    if (command == "quit" || command == "exit")
+        return TConsoleResult::crQuit;
+    if (command == "fault")
+        return RunFault(logger, words, reply);
+    if (words.size() == 1) {
+        if (command == "push" || command == "hold" || command == "pull") {
+            logger.SetMotion(command == "push"   ? TRigMotion::rmPushing
+                             : command == "pull" ? TRigMotion::rmPulling
+                                                 : TRigMotion::rmStanding);
+            reply = Status(logger);
+            return TConsoleResult::crDone;
+        }
+        if (command == "power") {
+            logger.PowerUp();
+            reply = "logger switched off and on";
+            return TConsoleResult::crDone;
+        }
+        if (command == "status") {
+            reply = Status(logger);
+            return TConsoleResult::crDone;
+        }
+        if (command == "help") {
+            reply = ConsoleHelp();
+            return TConsoleResult::crDone;
+        }
+    }
+    double speed = 0.0;
+    if (command == "speed" && words.size() == 2 && TryStrToFloat(words[1], speed) && speed >= 0.0 &&
+        speed <= 100.0) {
+        logger.SetSpeed(speed);
+        reply = "speed " + MyFloatToStrF(speed, 2) + " cm/s";
+        return TConsoleResult::crDone;
+    }
+    reply = "not understood: " + std::string(line) + "\n" + ConsoleHelp();
+    return TConsoleResult::crError;
+}
+
+std::string ProgramUsage() {
+    return "usage: terravox-logger-sim --link PATH [--resolution 3|1000] [--speed CMS]\n"
+           "                           [--replay FILE] [--wide]";
+}
+
+std::optional<TProgramOptions> ParseProgramArguments(const std::vector<std::string>& args,
+                                                     std::string& error) {
+    TProgramOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        if (name == "--wide") {
+            options.Logger.WideLines = true;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            error = name + " needs a value";
+            return std::nullopt;
+        }
+        const std::string& value = args[++i];
+        if (name == "--link") {
+            options.LinkPath = value;
+        } else if (name == "--replay") {
+            options.ReplayPath = value;
+        } else if (name == "--resolution") {
+            int resolution = 0;
+            if (!TryStrToInt(value, resolution) ||
+                (resolution != kStandardResolution && resolution != kHighResolution)) {
+                error = "--resolution must be 3 or 1000";
+                return std::nullopt;
+            }
+            options.Logger.Resolution = resolution;
+        } else if (name == "--speed") {
+            double speed = 0.0;
+            if (!TryStrToFloat(value, speed) || speed < 0.0 || speed > 100.0) {
+                error = "--speed must be 0 to 100 cm/s";
+                return std::nullopt;
+            }
+            options.Logger.SpeedCmPerS = speed;
+        } else {
+            error = "unknown option " + name;
+            return std::nullopt;
+        }
+    }
+    if (options.LinkPath.empty()) {
+        error = "--link PATH is required";
+        return std::nullopt;
+    }
+    return options;
+}
+
+} // namespace terravox::loggersim

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "SimulatedLogger.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace terravox::loggersim {
+
+// What the operator of the simulated rig can type, one command a line:
+// push, hold, pull, speed CMS, power, status, help, quit, and the faults
+// "fault silence SECONDS", "fault garbage", "fault split [LINES [PIECES]]",
+// "fault cable [on|off]", "fault nocr".
+enum class TConsoleResult { crDone, crQuit, crError };
+
+TConsoleResult RunConsoleCommand(TSimulatedLogger& logger, std::string_view line,
+                                 std::string& reply);
+
+std::string ConsoleHelp();
+
+// Command line of the program.
+struct TProgramOptions {
+    std::string LinkPath;
+    std::string ReplayPath;
+    TSimulatedLoggerConfig Logger;
+};
+
+// Nothing, with `error` set, when the arguments are wrong or --link is missing.
+std::optional<TProgramOptions> ParseProgramArguments(const std::vector<std::string>& args,
+                                                     std::string& error);
+
+std::string ProgramUsage();
+
+} // namespace terravox::loggersim
