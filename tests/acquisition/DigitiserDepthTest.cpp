@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -537,6 +539,36 @@ TEST_F(DigitiserDepthTest, LiveValuesAndModuleSamplesFollowEveryLineAndSample) {
     EXPECT_EQ(live.Lines.size(), 3u);
     EXPECT_EQ(live.Lines[2], Line(0, 30, 0, 20));
     EXPECT_EQ(module.AtZero, (std::vector<bool>{true, false}));
+}
+
+TEST_F(DigitiserDepthTest, DamagedLinesNeverRunAwayOrMoveTheDepthBack) {
+    constexpr long long kMax = std::numeric_limits<long long>::max();
+    constexpr long long kMin = std::numeric_limits<long long>::min();
+    const std::vector<std::string> lines = {
+        "",
+        "|||||||||||",
+        "a|b|c|d|e|f|g|h|i|j|k|l|",
+        Line(0, kMax, kMax, kMax),
+        Line(0, kMin, kMin, -99),
+        Line(0, kMax, 0, 1),
+        "1|2|3|4|5|6|7|8|99999999999999999999999|0|1|2|",
+        Line(0, kMax - 5, 0, 2),
+    };
+    for (const bool simulated : {false, true}) {
+        view.SimulationChecked = simulated;
+        for (const int separators : {12, 29, 0, 2}) {
+            for (const std::string& line : lines) {
+                const std::size_t before = Samples();
+                const float depthBefore = depth.Depth;
+                depth.HandleDigtiserLine(line, separators);
+                EXPECT_LE(Samples() - before, 100u) << line;
+                EXPECT_GE(depth.Depth, depthBefore) << line;
+                EXPECT_FALSE(std::isnan(depth.Speed)) << line;
+            }
+        }
+    }
+    EXPECT_EQ(depth.SimulatorPulscount, kMax);
+    EXPECT_EQ(time->ValueList().size(), Samples());
 }
 
 TEST(PulsPerCmSettings, EffectiveValueAndKeysWritten) {
