@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/EnumTraits.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -11,6 +13,7 @@ namespace terravox {
 // Byte receiver of the logger link. Only recDIGWaitForLFeed and recDIGData
 // are ever entered; the other two ignore every byte.
 enum class TReceiverStates { recDIGIdle, recDIGWaitForLFeed, recDIGLFeed, recDIGData };
+TERRAVOX_ENUM_COUNT(TReceiverStates, recDIGData, 4);
 
 // Cuts the logger's byte stream into lines: a line is what lies between a
 // line feed and the next carriage return. It starts collecting at once, so the
