@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <poll.h>
@@ -122,6 +123,10 @@ TEST(LoggerSimProgram, ServesTheProtocolOnAPseudoTerminalAtItsOwnBaudRate) {
     const auto link =
         std::filesystem::temp_directory_path() / ("terravox-sim-test-" + std::to_string(getpid()));
     std::filesystem::remove(link);
+    const int probe = posix_openpt(O_RDWR | O_NOCTTY);
+    if (probe < 0)
+        GTEST_SKIP() << "this system has no pseudo-terminals";
+    close(probe);
     TRunningSimulator simulator(link);
     ASSERT_TRUE(simulator.Started());
 

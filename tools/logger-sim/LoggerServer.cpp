@@ -10,6 +10,7 @@
 #include <ostream>
 #include <poll.h>
 #include <stdexcept>
+#include <thread>
 #include <unistd.h>
 
 namespace terravox::loggersim {
@@ -152,7 +153,7 @@ void TLoggerServer::Run(int inputFd) {
         if (ready > 0 && (fds[0].revents & POLLIN) != 0)
             HandleTerminalInput();
         else if (ready > 0 && (fds[0].revents & POLLHUP) != 0)
-            usleep(kPollMs * 1000);
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
         if (ready > 0 && (fds[1].revents & (POLLIN | POLLHUP)) != 0)
             HandleConsoleInput(inputFd, quit);
         AdvanceTime();
