@@ -149,6 +149,14 @@ TEST(LoggerSimProgram, ServesTheProtocolOnAPseudoTerminalAtItsOwnBaudRate) {
     const std::string line = FirstLine(stream);
     EXPECT_EQ(std::count(line.begin(), line.end(), '|'), 29) << stream;
 
+    // The operator's console reaches the logger: a broken cable puts every
+    // channel at the analogue-input level.
+    simulator.Say("fault cable\n");
+    const std::string broken = ReadFor(port, 5s, [](const std::string& s) {
+        return s.find("\n2500000|2500000|") != std::string::npos;
+    });
+    EXPECT_NE(broken.find("\n2500000|2500000|"), std::string::npos) << broken;
+
     close(port);
     simulator.Say("quit\n");
     EXPECT_TRUE(simulator.WaitForExit(3s));

@@ -14,7 +14,9 @@ namespace terravox::loggersim {
 // like any port ("sim"). The link works only as a real cable would: port
 // open, 8N1 framing and the logger's own baud rate; otherwise the logger
 // neither understands the commands nor is heard. Bytes from the logger are
-// delivered from a timer of the time seam, never inside Write.
+// delivered from a timer of the time seam, never inside Write. It takes any
+// write whole and reports no line errors, so the error and drained callbacks
+// are kept but never called.
 class TSimulatedLoggerPort final : public ISerialPort {
 public:
     TSimulatedLoggerPort(ITimeSource& time, TSimulatedLoggerConfig config = {});
