@@ -1,5 +1,7 @@
-#include "app/Screenshot.h"
 #include "app/mainform.h"
+#include "app/Screenshot.h"
+
+#include "AppTestSupport.h"
 
 #include <QApplication>
 #include <QImage>
@@ -10,13 +12,8 @@
 namespace terravox {
 namespace {
 
-int argc = 1;
-char appName[] = "terravox_app_tests";
-char* argv[] = {appName, nullptr};
-
 TEST(MainAppForm, OpensWithItsTitleDrawsAndClosesCleanly) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    testing::TestApp();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
 
