@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReplaceFileAtomically(file, std::string(data, data + size));
 
     TProcessContext context;
-    TCalFileSettings settings;
+    TAppSettings settings;
     settings.CertificatePassPhrase = "fuzzing pass phrase";
     std::unique_ptr<TCalDevice> device;
     std::unique_ptr<TCpt> sounding;

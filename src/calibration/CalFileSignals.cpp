@@ -193,7 +193,7 @@ std::string NumberedName(std::string_view prefix, int n, std::string_view suffix
     return name;
 }
 
-void SetCalcMethodAndSwitches(TSignal& signal, const TCalFileSettings& settings) {
+void SetCalcMethodAndSwitches(TSignal& signal, const TAppSettings& settings) {
     TCalcMethod method = TCalcMethod::calcm105;
     bool first = false;
     bool second = false;
@@ -253,9 +253,8 @@ void SetCalcMethodAndSwitches(TSignal& signal, const TCalFileSettings& settings)
     signal.ZeroCorValue2 = second;
 }
 
-std::unique_ptr<TSignal> NewCalFileSignal(TProcessContext& context,
-                                          const TCalFileSettings& settings, TSignalIdent ident,
-                                          TSignalSource source) {
+std::unique_ptr<TSignal> NewCalFileSignal(TProcessContext& context, const TAppSettings& settings,
+                                          TSignalIdent ident, TSignalSource source) {
     auto signal = std::make_unique<TSignal>(context);
     signal->Measured = true;
     signal->SignalSource = source;
@@ -268,8 +267,7 @@ std::unique_ptr<TSignal> NewCalFileSignal(TProcessContext& context,
 }
 
 std::unique_ptr<TSignal> ReadSignalSection(const TIniFile& IniFile, std::string_view section,
-                                           TProcessContext& context,
-                                           const TCalFileSettings& settings) {
+                                           TProcessContext& context, const TAppSettings& settings) {
     const TSignalIdent ident = GetSignalIdent(IniFile.ReadInteger(section, "Type", MissingInteger));
     const TSignalSource source = GetSignalSource(IniFile.ReadString(section, "Channel", ""));
     auto signal = NewCalFileSignal(context, settings, ident, source);

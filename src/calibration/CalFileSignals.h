@@ -19,7 +19,7 @@ class TCpt;
 class TIniFile;
 class TProcessContext;
 class TSignal;
-struct TCalFileSettings;
+struct TAppSettings;
 
 // The file exists (a regular file; an empty name never does).
 bool CalFileExists(const std::string& fileName);
@@ -34,22 +34,20 @@ void PrepareConeRead(TProcessContext& context, std::unique_ptr<TCalDevice>& CalD
 // After every instrument load: display positions, signal-set code and derived
 // signals, then channel 1 of the cone information refers to the tip signal's
 // (qc, else qc_a) calibration.
-void CompleteInstrument(TCpt& sounding, const TCalFileSettings& settings);
+void CompleteInstrument(TCpt& sounding, const TAppSettings& settings);
 
 // Reads "Signal"+n of the current layout into a new measured signal with its
 // own TChanCal.
 std::unique_ptr<TSignal> ReadSignalSection(const TIniFile& IniFile, std::string_view section,
-                                           TProcessContext& context,
-                                           const TCalFileSettings& settings);
+                                           TProcessContext& context, const TAppSettings& settings);
 
 // A new measured signal with identity, source, colour, method, switches and
 // number format set, and a TChanCal owning a new channel calibration.
-std::unique_ptr<TSignal> NewCalFileSignal(TProcessContext& context,
-                                          const TCalFileSettings& settings, TSignalIdent ident,
-                                          TSignalSource source);
+std::unique_ptr<TSignal> NewCalFileSignal(TProcessContext& context, const TAppSettings& settings,
+                                          TSignalIdent ident, TSignalSource source);
 
 // The calculation method and zero-correction switches of an identity.
-void SetCalcMethodAndSwitches(TSignal& signal, const TCalFileSettings& settings);
+void SetCalcMethodAndSwitches(TSignal& signal, const TAppSettings& settings);
 
 // Writes a signal's section (as "Signal"+n) of the current layout.
 void WriteSignalSection(const TSignal& signal, TIniFile& IniFile, std::string_view section);

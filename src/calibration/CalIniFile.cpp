@@ -34,15 +34,15 @@ double ReadNetAreaRatio(const TIniFile& ini, std::string_view key, double defaul
 
 // Reads the "Signal"+n sections; each signal goes to `accept`.
 template <typename TAccept>
-void ReadSignalSections(const TIniFile& ini, TProcessContext& context,
-                        const TCalFileSettings& settings, TAccept accept) {
+void ReadSignalSections(const TIniFile& ini, TProcessContext& context, const TAppSettings& settings,
+                        TAccept accept) {
     const int count = std::min(ini.ReadInteger("ChannelList", "Count", 0), MaxSignalSections);
     for (int i = 1; i <= count; ++i) {
         accept(ReadSignalSection(ini, NumberedName("Signal", i), context, settings));
     }
 }
 
-void ReadConeInto(const TIniFile& ini, const std::string& fileName, TCalFileSettings& settings,
+void ReadConeInto(const TIniFile& ini, const std::string& fileName, TAppSettings& settings,
                   TCalDevice& device, TCpt& sounding) {
     TConeInfoObject& info = sounding.ConeInformation();
     const int sleeveDistance =
@@ -142,7 +142,7 @@ std::string GetSerieNummer(std::string_view AStr) {
     return std::string(dot == std::string_view::npos ? AStr : AStr.substr(dot + 1));
 }
 
-bool ReadCalibrationFile(TProcessContext& context, TCalFileSettings& settings,
+bool ReadCalibrationFile(TProcessContext& context, TAppSettings& settings,
                          std::unique_ptr<TCalDevice>& CalDevice, std::unique_ptr<TCpt>& ACpt,
                          const std::string& ConeFname) {
     TIniFile ini;
@@ -154,7 +154,7 @@ bool ReadCalibrationFile(TProcessContext& context, TCalFileSettings& settings,
     return true;
 }
 
-bool ReadModuleFile(TProcessContext& context, TCalFileSettings& settings, TCalDevice* CalDevice,
+bool ReadModuleFile(TProcessContext& context, TAppSettings& settings, TCalDevice* CalDevice,
                     TCpt* ACpt, const std::string& Modulefile) {
     TIniFile ini;
     if (!CurrentLayoutFile(Modulefile, ini)) {
@@ -224,12 +224,12 @@ bool CheckCertificateBasicFormat(const TCalDevice* CalDevice) {
            CalDevice->CalDate < EncodeDate(2018, 7, 1);
 }
 
-void CompleteInstrument(TCpt& sounding, const TCalFileSettings& settings) {
+void CompleteInstrument(TCpt& sounding, const TAppSettings& settings) {
     SetDispGraphPosAndCreateSecundarySignals(&sounding, settings);
     ReferChannel1ToTip(sounding);
 }
 
-bool ReadCalibrationInfo(TProcessContext& context, TCalFileSettings& settings,
+bool ReadCalibrationInfo(TProcessContext& context, TAppSettings& settings,
                          std::unique_ptr<TCalDevice>& CalDevice, TCpt* ACpt,
                          const std::string& ConeFname, const std::string& Modulefile) {
     if (ACpt == nullptr) {

@@ -23,22 +23,6 @@ class TCpt;
 class TIniFile;
 class TProcessContext;
 
-// The application settings the calibration files read and set, on top of
-// those the signal set is completed with.
-struct TCalFileSettings : TAppSettings {
-    // Zero-correction switches copied into the signals read, with the tip and
-    // sleeve switches of the base.
-    bool u_OffsetEnabled = true;
-    bool Qt_OffsetEnabled = true;
-    // Set by the cone file: the cone carries the conductivity module.
-    bool UseSMP = false;
-    // Depth shift of the extra module's signals in cm; set by the module file.
-    int SpecialeModuleShiftValue = 38;
-    // Fill with GetCertificatePassPhrase (calibration/Certificate.h) at start.
-    // Never log, show or store it.
-    std::string CertificatePassPhrase;
-};
-
 // A "Calibration_Date" of the older layout that is not a day-month-year date.
 class TCalDateError : public std::runtime_error {
 public:
@@ -57,16 +41,16 @@ std::string GetSerieNummer(std::string_view AStr);
 
 // A current-layout cone file. False, with nothing changed, when the file does
 // not exist or is of the older layout.
-bool ReadCalibrationFile(TProcessContext& context, TCalFileSettings& settings,
+bool ReadCalibrationFile(TProcessContext& context, TAppSettings& settings,
                          std::unique_ptr<TCalDevice>& CalDevice, std::unique_ptr<TCpt>& ACpt,
                          const std::string& ConeFname);
 // A current-layout module file: its signals are appended to the sounding's
 // (an inclination or temperature the sounding already has is skipped). Creates
 // nothing; without a sounding the signals are discarded.
-bool ReadModuleFile(TProcessContext& context, TCalFileSettings& settings, TCalDevice* CalDevice,
+bool ReadModuleFile(TProcessContext& context, TAppSettings& settings, TCalDevice* CalDevice,
                     TCpt* ACpt, const std::string& Modulefile);
 // An older-layout cone file. Throws TCalDateError for an unreadable date.
-bool ReadCalibrationFileBasicFormat(TProcessContext& context, TCalFileSettings& settings,
+bool ReadCalibrationFileBasicFormat(TProcessContext& context, TAppSettings& settings,
                                     std::unique_ptr<TCalDevice>& CalDevice,
                                     std::unique_ptr<TCpt>& ACpt, const std::string& ConeFname);
 
@@ -78,18 +62,18 @@ bool CheckCertificateBasicFormat(const TCalDevice* CalDevice);
 // Loads an instrument (cone file, module file or both) into a sounding. True
 // only when at least one file was read and every file read passed its
 // certificate; a module that fails leaves none of its signals behind.
-bool ReadCalibrationInfo(TProcessContext& context, TCalFileSettings& settings,
+bool ReadCalibrationInfo(TProcessContext& context, TAppSettings& settings,
                          std::unique_ptr<TCalDevice>& CalDevice, TCpt* ACpt,
                          const std::string& ConeFname, const std::string& Modulefile);
 // Loads an older-layout cone: true when it was calibrated before 1 July 2018.
 // Throws TCalDateError for an unreadable date.
-bool ReadCalibrationInfoBasicFormat(TProcessContext& context, TCalFileSettings& settings,
+bool ReadCalibrationInfoBasicFormat(TProcessContext& context, TAppSettings& settings,
                                     std::unique_ptr<TCalDevice>& CalDevice, TCpt* ACpt,
                                     const std::string& ConeFname);
 
 // Writes the device's calibration in the current layout (reals with ".").
 void WriteCalibrationFileFromListInOpenInifile(const TCalDevice& CalDevice,
-                                               const TCalFileSettings& settings, TIniFile& IniFile);
+                                               const TAppSettings& settings, TIniFile& IniFile);
 
 // The file exists and its "Instrument"/"Type" (default 100) is FileType.
 bool CheckCalFileType(const std::string& Fname, int FileType);

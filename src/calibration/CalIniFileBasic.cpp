@@ -113,7 +113,7 @@ void ReadChannelCalibration(const TIniFile& ini, const std::string& section, int
 }
 
 void ReadBasicInto(const TIniFile& ini, int type, const std::string& fileName,
-                   TProcessContext& context, TCalFileSettings& settings, TCalDevice& device,
+                   TProcessContext& context, TAppSettings& settings, TCalDevice& device,
                    TCpt& sounding) {
     TConeInfoObject& info = sounding.ConeInformation();
     const std::string name = ini.ReadString(General, "Name", "");
@@ -180,7 +180,7 @@ void ReadBasicInto(const TIniFile& ini, int type, const std::string& fileName,
 
 // The read itself, once the device and the sounding exist. False when the file
 // is not of this layout.
-bool ReadBasic(const std::string& ConeFname, TProcessContext& context, TCalFileSettings& settings,
+bool ReadBasic(const std::string& ConeFname, TProcessContext& context, TAppSettings& settings,
                TCalDevice& device, TCpt& sounding) {
     const TIniFile ini(ConeFname, TIniMode::imBuffered);
     int type = 0;
@@ -211,7 +211,7 @@ TDateTime ReadCalfileCalDateBasicFormat(const TIniFile& IniFile) {
     return date;
 }
 
-bool ReadCalibrationFileBasicFormat(TProcessContext& context, TCalFileSettings& settings,
+bool ReadCalibrationFileBasicFormat(TProcessContext& context, TAppSettings& settings,
                                     std::unique_ptr<TCalDevice>& CalDevice,
                                     std::unique_ptr<TCpt>& ACpt, const std::string& ConeFname) {
     if (!CalFileExists(ConeFname)) {
@@ -221,7 +221,7 @@ bool ReadCalibrationFileBasicFormat(TProcessContext& context, TCalFileSettings& 
     return ReadBasic(ConeFname, context, settings, *CalDevice, *ACpt);
 }
 
-bool ReadCalibrationInfoBasicFormat(TProcessContext& context, TCalFileSettings& settings,
+bool ReadCalibrationInfoBasicFormat(TProcessContext& context, TAppSettings& settings,
                                     std::unique_ptr<TCalDevice>& CalDevice, TCpt* ACpt,
                                     const std::string& ConeFname) {
     if (ACpt == nullptr || !CalFileExists(ConeFname)) {

@@ -34,8 +34,7 @@ std::string SerialNumberText(const TCalDevice& device) {
 } // namespace
 
 void WriteCalibrationFileFromListInOpenInifile(const TCalDevice& CalDevice,
-                                               const TCalFileSettings& settings,
-                                               TIniFile& IniFile) {
+                                               const TAppSettings& settings, TIniFile& IniFile) {
     const bool hasCone = !CalDevice.SerialNumber.empty();
     IniFile.WriteString(Instrument, "CalDate",
                         CalDevice.CalDateStr.empty() ? CalDevice.ModuleCalDateStr

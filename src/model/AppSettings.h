@@ -19,10 +19,12 @@ struct TAppSettings {
     // The FFD sensor, with its calibration file.
     bool UseFFD = false;
     std::string FFDFileName;
-    // Zero correction of sleeve friction and tip resistance; every settings
-    // load switches them on.
+    // Zero correction of sleeve friction, tip resistance, pore pressure and
+    // total force; every settings load switches them on.
     bool fs_OffsetEnabled = true;
     bool qc_OffsetEnabled = true;
+    bool u_OffsetEnabled = true;
+    bool Qt_OffsetEnabled = true;
     // Depth pulses per centimetre, the effective value of the two settings
     // keys (PulsPerCmFromSettings).
     double puls_per_cm = 10.0;
@@ -30,8 +32,14 @@ struct TAppSettings {
     TDepthStart DepthStart = TDepthStart::dsGroundLevel;
     // How the test in progress turns logger lines into samples.
     TMeasuringMethod MeasuringMethod = TMeasuringMethod::mmElectricCone;
-    // The cone carries the conductivity module.
+    // The cone carries the conductivity module; set by the cone's calibration file.
     bool UseSMP = false;
+    // Depth shift of the extra module's signals in cm; set by the module file.
+    int SpecialeModuleShiftValue = 38;
+    // The pass phrase calibration certificates are checked with: fill it with
+    // GetCertificatePassPhrase (calibration/Certificate.h) at start. Never log,
+    // show or store it.
+    std::string CertificatePassPhrase;
 };
 
 // The pulses per centimetre from the whole-number and fractional settings

@@ -20,9 +20,11 @@ using I = TSignalIdent;
 // the instrument in use, so it gets a copy of them.
 std::unique_ptr<TCpt> ReadSensorFile(TCpt& sounding, const TAppSettings& settings,
                                      const std::string& fileName) {
-    TCalFileSettings readSettings;
+    TAppSettings readSettings;
     readSettings.qc_OffsetEnabled = settings.qc_OffsetEnabled;
     readSettings.fs_OffsetEnabled = settings.fs_OffsetEnabled;
+    readSettings.u_OffsetEnabled = settings.u_OffsetEnabled;
+    readSettings.Qt_OffsetEnabled = settings.Qt_OffsetEnabled;
     std::unique_ptr<TCpt> sensor;
     std::unique_ptr<TCalDevice> device;
     if (!ReadCalibrationFile(sounding.Context(), readSettings, device, sensor, fileName))

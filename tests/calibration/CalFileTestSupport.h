@@ -77,7 +77,7 @@ protected:
 
     TTempFolder Folder;
     TProcessContext Context;
-    TCalFileSettings Settings;
+    TAppSettings Settings;
     std::unique_ptr<TCalDevice> Device;
     std::unique_ptr<TCpt> Cpt;
 };

@@ -108,7 +108,7 @@ namespace {
 
 // Loads the instrument as the settings load does: the current layout first,
 // then the older one.
-bool LoadInstrument(TProcessContext& context, TCalFileSettings& settings, TCpt& sounding,
+bool LoadInstrument(TProcessContext& context, TAppSettings& settings, TCpt& sounding,
                     const TSignalsOptions& options) {
     std::unique_ptr<TCalDevice> device;
     if (ReadCalibrationInfo(context, settings, device, &sounding, options.ConeFile,
@@ -134,7 +134,7 @@ int RunSignalsCommand(const std::vector<std::string>& args, TCliStreams streams)
 
     TProcessContext context;
     context.CountsTo_mV = options->CountsPerMv;
-    TCalFileSettings settings;
+    TAppSettings settings;
     settings.Use_U_if_pressent = options->UseU;
     settings.CertificatePassPhrase = GetCertificatePassPhrase(ProcessEnvironment(), ProcessFiles());
     TCpt sounding(context);
