@@ -1,0 +1,23 @@
+#include "acquisition/AcquisitionLines.h"
+
+#include "acquisition/DigitiserDepth.h"
+#include "acquisition/DigitiserHiddenFrm.h"
+#include "acquisition/ZeroReading.h"
+
+namespace terravox {
+
+void TAcquisitionLineHandlers::LoggerRestarted() {
+    FDepth.LoggerRestarted();
+}
+
+void TAcquisitionLineHandlers::HandleCalLine(const std::string& line) {
+    // Ten samples are all the zero reading takes; the logger may rest.
+    if (!FZero.HandleCalLine(line))
+        FLink.StopCommunication();
+}
+
+void TAcquisitionLineHandlers::HandleDigtiserLine(const std::string& line) {
+    FDepth.HandleDigtiserLine(line, FLink.SepperatorCharCount);
+}
+
+} // namespace terravox
