@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,20 @@ TEST(DigitiserHiddenForm, WatchdogRestartsASilentLoggerEveryTwoSeconds) {
     EXPECT_EQ(w.Port.Written, "T005C");
     w.Time.Advance(4000);
     EXPECT_EQ(w.Port.Written, "T005CT005CT005C");
+}
+
+TEST(DigitiserHiddenForm, DataArmsTheWatchdogOnlyInTheAcquisitionStates) {
+    const std::vector<TSoundingStates> following = {
+        sdZeroValues, sdZeroCal, sdStarted, sdPP, sdDepthReached, sdZeroValuesEnd, sdCommCheck};
+    for (std::size_t i = 0; i < EnumCount<TSoundingStates>; ++i) {
+        TLoggerLinkWorld w;
+        w.State = static_cast<TSoundingStates>(i);
+        w.Port.Receive("1");
+        const bool follows =
+            std::find(following.begin(), following.end(), w.State) != following.end();
+        EXPECT_EQ(w.Link.CommunicationTimer().IsActive(), follows) << i;
+        EXPECT_EQ(w.Link.CommunicationActive, !follows) << i;
+    }
 }
 
 TEST(DigitiserHiddenForm, OutsideTheAcquisitionStatesDataOnlySuppressesTheNextRecovery) {
