@@ -63,7 +63,7 @@ TQtSerialPort::TQtSerialPort(std::string devicePath) : FDevicePath(std::move(dev
     });
     QObject::connect(&FPort, &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError e) {
         // Errors while opening are answered by Open() itself.
-        if (e == QSerialPort::NoError || !FPort.isOpen())
+        if (e == QSerialPort::NoError || !FPort.isOpen() || FOpening)
             return;
         if (FError)
             FError({TSerialError::TKind::LineError, static_cast<int>(e)});
@@ -83,11 +83,14 @@ bool TQtSerialPort::Open() {
         FPort.close();
         return false;
     }
+    FOpening = true;
     ApplySettings();
     // A pseudo-terminal refuses DTR/RTS; the logger does not need them.
     FPort.setDataTerminalReady(true);
     // Whatever waited in the driver belongs to an earlier session.
     FPort.clear(QSerialPort::Input);
+    FPort.clearError();
+    FOpening = false;
     return true;
 }
 

@@ -40,6 +40,8 @@ private:
     QSerialPort FPort;
     int FBaudRate = 9600;
     TSerialFraming FFraming;
+    // Set while Open() configures the device, whose refusals are not line errors.
+    bool FOpening = false;
     TDataCallback FData;
     TErrorCallback FError;
     TDrainedCallback FDrained;
