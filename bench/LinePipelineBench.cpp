@@ -102,7 +102,6 @@ void LinePipeline(benchmark::State& state) {
     TNoView view;
     TSoundingStates soundingState = TSoundingStates::sdStarted;
     TProcessContext context;
-    TLoggerLinkSettings linkSettings;
     TAppSettings settings;
     TCpt cpt(context);
     using M = TCalcMethod;
@@ -115,7 +114,7 @@ void LinePipeline(benchmark::State& state) {
     SetDispGraphPosAndCreateSecundarySignals(&cpt, settings);
     context.CurrentSoundingSignals = &cpt.SignalList();
 
-    TLoggerLinkSeams seams{port, time, prompts, view, soundingState, context, linkSettings};
+    TLoggerLinkSeams seams{port, time, prompts, view, soundingState, context, settings};
     TDigitiserHiddenForm link(seams);
     TDigitiserDepth depth(context, settings, time);
     TZeroSampleStore zero;

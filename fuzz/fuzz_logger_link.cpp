@@ -141,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TView view;
     TSoundingStates states = state;
     TProcessContext context;
-    TLoggerLinkSettings settings;
+    TAppSettings settings;
     settings.InvertDepthPuls = (flags & 1u) != 0;
     settings.HighSpeedSampling = (flags & 2u) != 0;
     TDigitiserHiddenForm link({port, time, prompts, view, states, context, settings});

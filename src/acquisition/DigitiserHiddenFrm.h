@@ -4,6 +4,7 @@
 #include "acquisition/LoggerLink.h"
 #include "acquisition/LoggerPort.h"
 #include "acquisition/SoundingStates.h"
+#include "model/AppSettings.h"
 
 #include <memory>
 #include <string>
@@ -26,7 +27,7 @@ struct TLoggerLinkSeams {
     ILoggerLinkView& View;
     TSoundingStates& SoundingStates;
     TProcessContext& Context;
-    TLoggerLinkSettings& Settings;
+    TAppSettings& Settings;
 };
 
 // The acquisition object's logger link: receives the logger's bytes, cuts

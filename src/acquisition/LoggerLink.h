@@ -4,17 +4,6 @@
 
 namespace terravox {
 
-// The settings the logger link reads. The owner keeps them (the settings file
-// fills them) and the link refers to them, so changes show at once.
-struct TLoggerLinkSettings {
-    // The logger's port number; texts name it "COM" + number.
-    int Port = 1;
-    // 50 ms sample period instead of 100 ms (only with the 115200-baud logger).
-    bool HighSpeedSampling = false;
-    // The rig counts its depth pulses downward: negate the pulse field.
-    bool InvertDepthPuls = false;
-};
-
 // What the link shows on screen.
 class ILoggerLinkView {
 public:

@@ -11,6 +11,12 @@
 namespace terravox {
 
 struct TAppSettings {
+    // The logger's port number; texts name it "COM" + number.
+    int Port = 1;
+    // 50 ms sample period instead of 100 ms (only with the 115200-baud logger).
+    bool HighSpeedSampling = false;
+    // The rig counts its depth pulses downward: negate the pulse field.
+    bool InvertDepthPuls = false;
     // Show and store the pore pressure of a cone that measures it.
     bool Use_U_if_pressent = true;
     // A separate total-force sensor, with its calibration file.

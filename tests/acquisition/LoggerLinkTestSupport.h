@@ -67,7 +67,7 @@ struct TLoggerLinkWorld {
     TRecordingLineHandlers Handlers;
     TSoundingStates State = TSoundingStates::sdIdle;
     TProcessContext Context;
-    TLoggerLinkSettings Settings;
+    TAppSettings Settings;
     TLoggerLinkSeams Seams{Port, Time, Prompts, View, State, Context, Settings};
     TDigitiserHiddenForm Link{Seams};
 };

@@ -69,7 +69,7 @@ TEST(LoggerSimEndToEnd, DetectsAStandardLoggerAtItsBaudRateAndReceivesItsLines) 
     TLinesView view;
     TSoundingStates state = TSoundingStates::sdInfo;
     TProcessContext context;
-    TLoggerLinkSettings settings;
+    TAppSettings settings;
     TLoggerLinkSeams seams{port, time, prompts, view, state, context, settings};
     TDigitiserHiddenForm digitiser(seams);
     bool zeroReadingStarted = false;

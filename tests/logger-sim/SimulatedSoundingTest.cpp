@@ -58,11 +58,10 @@ struct TSimulatedRig {
     TQuietLinkView View;
     TSoundingStates State = TSoundingStates::sdIdle;
     TProcessContext Context;
-    TLoggerLinkSettings LinkSettings;
     TAppSettings Settings;
     TCpt Sounding{Context};
     TSignal* Qc = nullptr;
-    TLoggerLinkSeams Seams{Port, Time, Prompts, View, State, Context, LinkSettings};
+    TLoggerLinkSeams Seams{Port, Time, Prompts, View, State, Context, Settings};
     TDigitiserHiddenForm Link{Seams};
     TDigitiserDepth Depth{Context, Settings, Time};
     TZeroSampleStore Zero;
