@@ -1,5 +1,8 @@
+#include "app/LoggerPortFactory.h"
+#include "app/QtTimeSource.h"
 #include "app/Screenshot.h"
 #include "app/mainform.h"
+#include "model/AppSettings.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -13,7 +16,14 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Terravox"));
 
+    terravox::TQtTimeSource time;
+    // The settings file is not read yet: its defaults choose the logger.
+    const terravox::TAppSettings settings;
+    const terravox::TLoggerPortChoice logger =
+        terravox::CreateLoggerPort(settings.LoggerDevice, settings.Port, 1000.0, time);
+
     terravox::TMainAppForm mainForm;
+    mainForm.ShowLoggerPort(logger.Port->DeviceName(), logger.Simulated);
     mainForm.show();
 
     const QString screenshot = qEnvironmentVariable("TERRAVOX_SCREENSHOT");

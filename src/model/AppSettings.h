@@ -13,6 +13,10 @@ namespace terravox {
 struct TAppSettings {
     // The logger's port number; texts name it "COM" + number.
     int Port = 1;
+    // The device behind that number: a path (a pseudo-terminal link, say),
+    // "sim" for the simulated logger, or empty for the machine's n-th serial
+    // device.
+    std::string LoggerDevice;
     // 50 ms sample period instead of 100 ms (only with the 115200-baud logger).
     bool HighSpeedSampling = false;
     // The rig counts its depth pulses downward: negate the pulse field.
