@@ -220,7 +220,6 @@ void CopyIntoRecord(const TAppSettings& s, TCpt& r) {
     r.CPT_Unit_name = s.CPT_Unit_name;
     r.Unit_type = s.Unit_type;
     r.CPTOperator = s.CPTOperator;
-    r.Company_executing = s.Company_executing;
 }
 
 // --- The keys with a rule of their own ---
@@ -383,8 +382,10 @@ void ReadSettings(const fs::path& FileName, const TSettingsFileSeams& seams, TAp
     ReadSpecialKeys(ini, settings);
     ReadRecord(ini, settings, ACpt);
     CopyIntoRecord(settings, ACpt);
-    std::error_code ignored; // a folder that cannot be made shows at first use
-    fs::create_directories(DefaultProjectDir(seams.RootDir), ignored);
+    if (!seams.RootDir.empty()) {
+        std::error_code ignored; // a folder that cannot be made shows at first use
+        fs::create_directories(DefaultProjectDir(seams.RootDir), ignored);
+    }
     ReadPassWord(ini, seams.Secrets, settings);
     settings.CalFileCorruptOrDamaged = false;
     LoadCalibration(settings, ACpt, CalDevice);

@@ -43,6 +43,8 @@ const auto& Keys() {
         {"Communication", "DigitizerType", &TAppSettings::DigitizerType},
         {"Communication", "GPS_port", &TAppSettings::GPS_port},
         {"Communication", "DepthSensor_port", &TAppSettings::DepthSensor_port},
+        // Ours: which device the logger port is ("sim", a path, or empty).
+        {"Communication", "PortDevice", &TAppSettings::LoggerDevice},
         {"General", "DepthSymDebugFunctie", &TAppSettings::DepthSimulationFunction,
          TKeyUse::kuReadOnly},
         {"General", "UseGPS", &TAppSettings::UseGPS},

@@ -200,6 +200,9 @@ TEST_F(SettingsFileTest, NoFileGivesTheDefaultsAndANewFileHasTheSectionsInOrder)
                                         "ZeroDrift", "Plot", "SignalList", "Signal1", "CptChart",
                                         "GEFSettings", "EMail"}));
     EXPECT_EQ(Value("General", "DecimalSeparator"), ".");
+    // Read, never written.
+    EXPECT_EQ(Value("General", "UseSMP"), "<missing>");
+    EXPECT_EQ(Value("General", "DepthSymDebugFunctie"), "<missing>");
 }
 
 // A file as the Windows program leaves it: CR LF, Windows-1252, "\" paths and
