@@ -299,6 +299,7 @@ void TZeroPage::ShowZeroPageAfterTest() {
          tr("do the \"end-of-test\" zero reading.")},
         true);
     FSeams.View.SetUsePrevZerosTick(false);
+    FSeams.View.ShowBackButton(false);
     FSeams.View.EnableZeroReadingButton(true);
     FSeams.View.ShowZeroPage();
 }
@@ -325,7 +326,7 @@ void TZeroPage::ShowZeroValues(const std::string& AValue) {
 
         const double d = v - signal.ZeroValueCal_mV;
         if (beforeTest && channel >= 1 && channel <= 3) {
-            const double percent = PercentOfFullScale(signal, v - signal.ZeroValueCal_mV);
+            const double percent = PercentOfFullScale(signal, d);
             (channel == 1 ? Dev_qc_pr : channel == 2 ? Dev_fs_pr : Dev_U_pr) = percent;
         }
         const std::string e = EngText(signal, GetDifZeroToCalVal(signal, v));
@@ -351,6 +352,11 @@ void TZeroPage::ShowZeroValues(const std::string& AValue) {
 // ---- Zero reading ----
 
 void TZeroPage::CalibrateButtonClick() {
+    // A second click while the samples come in would restart the reading as
+    // the one after the test.
+    if (FSeams.SoundingStates != S::sdZeroValues &&
+        FSeams.SoundingStates != S::sdWaitForPullingRots)
+        return;
     UsePrevZeros = FSeams.View.UsePrevZerosTicked();
     FSeams.View.HideCableProblemWindow();
     if (FSeams.SoundingStates != S::sdZeroValues) {
@@ -468,6 +474,9 @@ void TZeroPage::ShowZeroendValues(const TCpt& ACpt) {
 // ---- Back ----
 
 void TZeroPage::BackZeroBeforeButtonClick() {
+    // After the test the recorded sounding must not be dropped this way.
+    if (FSeams.SoundingStates != S::sdZeroValues)
+        return;
     FSeams.View.BackToInformationPage();
     FSeams.Link.StopCommunication();
     FSeams.Link.LoggerPort().Close();

@@ -101,7 +101,8 @@ public:
     // Live display of one logger line.
     void ShowZeroValues(const std::string& AValue);
 
-    // "Zero reading" and "Back".
+    // "Zero reading" (in sdZeroValues and sdWaitForPullingRots) and "Back"
+    // (before the test only); other states ignore them.
     void CalibrateButtonClick();
     void BackZeroBeforeButtonClick();
 

@@ -223,6 +223,10 @@ TEST_F(ZeroPage, ZeroReadingBeforeTheTestStoresChecksAndCanBeAborted) {
     EXPECT_FALSE(view.BackVisible);
     EXPECT_EQ(view.CableWindowHidden, 1);
     EXPECT_FALSE(page.ZeroReadingBeforeComplete());
+    // Clicks while the samples come in change nothing.
+    page.CalibrateButtonClick();
+    page.BackZeroBeforeButtonClick();
+    EXPECT_EQ(w.State, S::sdZeroCal);
 
     w.Port.Written.clear();
     TakeTenSamples(Line({60.0}));
@@ -258,6 +262,9 @@ TEST_F(ZeroPage, ZeroReadingAfterTheTestShowsTheDrift) {
     page.ShowZeroPageAfterTest();
     ASSERT_EQ(view.Instructions.size(), 3u);
     EXPECT_EQ(view.Instructions[2], "do the \"end-of-test\" zero reading.");
+    EXPECT_FALSE(view.BackVisible);
+    page.BackZeroBeforeButtonClick();
+    EXPECT_EQ(w.State, S::sdWaitForPullingRots);
     page.CalibrateButtonClick();
     EXPECT_EQ(w.State, S::sdZeroValuesEnd);
     EXPECT_FALSE(view.ZeroButtonEnabled);
