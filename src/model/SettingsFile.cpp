@@ -9,6 +9,7 @@
 #include "model/CPTclass.h"
 #include "model/CalDeviceClass.h"
 #include "model/ConeInformation.h"
+#include "model/ProcessContext.h"
 #include "model/SecretStore.h"
 #include "model/SettingsKeys.h"
 #include "model/SignalClass.h"
@@ -39,7 +40,7 @@ constexpr std::string_view PassWordSecret = "Terravox/EMail_PassWord";
 constexpr double FastLoggerFullScale = 1000.0;
 // What "SMP_Port" is written as when it equals the logger port.
 constexpr int SmpPortCollision = 1000;
-constexpr int NoSignalIdent = 26;
+constexpr int NoSignalIdent = Ord(TSignalIdent::NoSignal);
 // "Application class" ordinals from this one on are written as class 3.
 constexpr int FirstApplicationClassNotSaved = 5;
 
@@ -380,6 +381,8 @@ void ReadSettings(const fs::path& FileName, const TSettingsFileSeams& seams, TAp
     for (const TSettingKey& key : SettingKeys())
         ReadKey(ini, key, defaults, settings);
     ReadSpecialKeys(ini, settings);
+    // The calibration below converts with the logger's constant.
+    ACpt.Context().CountsTo_mV = settings.CountsTo_mV;
     ReadRecord(ini, settings, ACpt);
     CopyIntoRecord(settings, ACpt);
     if (!seams.RootDir.empty()) {

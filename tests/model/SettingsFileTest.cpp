@@ -285,7 +285,9 @@ TEST_F(SettingsFileTest, LoggerFullScaleDecidesFastSampling) {
     for (const auto& [fullScale, fast] : {std::pair{"3", false}, std::pair{"1000", true}}) {
         WriteBytes(File, std::string("[Communication]\r\nCPT_Logger_Full_Scale_Const=") +
                              fullScale + "\r\n[General]\r\nHighSpeedSampling=1\r\n");
-        EXPECT_EQ(Load().Settings.HighSpeedSampling, fast) << fullScale;
+        const TLoaded l = Load();
+        EXPECT_EQ(l.Settings.HighSpeedSampling, fast) << fullScale;
+        EXPECT_EQ(Context.CountsTo_mV, fast ? 1000.0 : 3.0);
     }
 }
 
