@@ -1,6 +1,7 @@
 #include "model/SettingsFile.h"
 
 #include "../base/TempFolder.h"
+#include "../calibration/CalFileTestSupport.h"
 #include "CptTestSupport.h"
 #include "ScriptedPrompts.h"
 #include "base/IniFile.h"
@@ -343,6 +344,27 @@ TEST_F(SettingsFileTest, AnUnreadableConeFileIsFlaggedAndForgotten) {
     EXPECT_TRUE(l.Settings.CalFileCorruptOrDamaged);
     EXPECT_EQ(l.Record->ConeInformation().ConeFile, "");
     ASSERT_NE(l.CalDevice, nullptr);
+}
+
+// The calibration named in the file is loaded, by the second reader when the
+// first refuses it, and the saved switches then reach its signals.
+TEST_F(SettingsFileTest, LoadsTheChosenCalibrationInEitherLayout) {
+    for (const char* fixture : {"cone_current.cal", "cone_older.cal"}) {
+        SCOPED_TRACE(fixture);
+        WriteBytes(File, "[LastCpt]\r\nConeFile=" + testing::FixturePath(fixture) +
+                             "\r\n[SignalList]\r\nCount=1\r\n[Signal1]\r\nSignalIdent=" +
+                             std::to_string(Ord(TSignalIdent::qc)) + "\r\nView=0\r\n");
+        TLoaded l;
+        l.Settings.CertificatePassPhrase = testing::FixturePassPhrase;
+        l.Record = std::make_unique<TCpt>(Context);
+        ReadSettings(File, Seams, l.Settings, *l.Record, l.CalDevice);
+        EXPECT_FALSE(l.Settings.CalFileCorruptOrDamaged);
+        EXPECT_EQ(l.Record->ConeInformation().ConeFile, testing::FixturePath(fixture));
+        EXPECT_EQ(l.Settings.ConeFileNamePath, testing::FixturePath(fixture));
+        const TSignal* qc = l.Record->getSignal(TSignalIdent::qc);
+        ASSERT_NE(qc, nullptr);
+        EXPECT_FALSE(qc->View);
+    }
 }
 
 TEST_F(SettingsFileTest, ThePasswordMovesFromTheFileIntoTheSecretStore) {
