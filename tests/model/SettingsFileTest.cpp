@@ -420,5 +420,21 @@ TEST_F(SettingsFileTest, LanguageAloneIsReadBeforeEverythingElse) {
     }
 }
 
+TEST_F(SettingsFileTest, OffsetSwitchesReachTheSoundingEachToItsOwn) {
+    for (const bool first : {true, false}) {
+        TAppSettings s;
+        s.qc_OffsetEnabled = first;
+        s.fs_OffsetEnabled = !first;
+        s.u_OffsetEnabled = first;
+        s.Qst_OffsetEnabled = !first;
+        TCpt r(Context);
+        SetOffsetCorrections(s, r);
+        EXPECT_EQ(r.qc_zero_correction, first);
+        EXPECT_EQ(r.fs_zero_correction, !first);
+        EXPECT_EQ(r.u_zero_correction, first);
+        EXPECT_EQ(r.Qst_zero_correction, !first);
+    }
+}
+
 } // namespace
 } // namespace terravox
