@@ -1,10 +1,16 @@
 #include "acquisition/AcquisitionLines.h"
 
+#include "acquisition/CableCheck.h"
 #include "acquisition/DigitiserDepth.h"
 #include "acquisition/DigitiserHiddenFrm.h"
 #include "acquisition/ZeroReading.h"
 
 namespace terravox {
+
+void TAcquisitionLineHandlers::CheckCableProblem(const std::string& line) {
+    if (FCableCheck != nullptr)
+        FCableCheck->CheckCableProblem(line);
+}
 
 void TAcquisitionLineHandlers::LoggerRestarted() {
     FDepth.LoggerRestarted();
