@@ -3,6 +3,7 @@
 #include "acquisition/CableCheck.h"
 #include "acquisition/DigitiserDepth.h"
 #include "acquisition/DigitiserHiddenFrm.h"
+#include "acquisition/ZeroPage.h"
 #include "acquisition/ZeroReading.h"
 
 namespace terravox {
@@ -16,7 +17,16 @@ void TAcquisitionLineHandlers::LoggerRestarted() {
     FDepth.LoggerRestarted();
 }
 
+void TAcquisitionLineHandlers::ShowZeroValues(const std::string& line) {
+    if (FZeroPage != nullptr)
+        FZeroPage->ShowZeroValues(line);
+}
+
 void TAcquisitionLineHandlers::HandleCalLine(const std::string& line) {
+    if (FZeroPage != nullptr) {
+        FZeroPage->HandleCalLine(line);
+        return;
+    }
     // Ten samples are all the zero reading takes; the logger may rest.
     if (!FZero.HandleCalLine(line))
         FLink.StopCommunication();
