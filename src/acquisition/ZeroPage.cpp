@@ -515,7 +515,8 @@ bool TZeroPage::ReadZeroValuesFromFile() {
 }
 
 bool TZeroPage::ReadTVXZeroValues(const std::filesystem::path& file) {
-    // All four or none: a half-read file must not mix zeros of two tests.
+    // All or none: a half-read file must not mix zeros of two tests, and a
+    // signal the file has no zero for would keep a stale one.
     std::vector<std::pair<TSignal*, double>> values;
     for (const I id : {I::qc, I::fs, I::fs_SubCone, I::u2}) {
         TSignal* signal = FCpt->getSignal(id);
@@ -523,8 +524,6 @@ bool TZeroPage::ReadTVXZeroValues(const std::filesystem::path& file) {
             continue;
         const TQMRZeroValue zero =
             GetQMRZeroValuesFromFile(signal->SignalSource, file, FSeams.Settings.ProjectDirStr);
-        if (zero.Status == TQMRZeroStatus::zsNoChannel)
-            continue;
         if (zero.Status != TQMRZeroStatus::zsOk)
             return false;
         values.emplace_back(signal, zero.Value_mV);

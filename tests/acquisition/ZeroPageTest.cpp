@@ -269,6 +269,9 @@ TEST_F(ZeroPage, NoUsableZeroFileFallsBackToAReadingAndSaysSo) {
     qc.ZeroValue1Start_mv = 7.0f;
     const std::filesystem::path projects = folder / "Projects";
     std::filesystem::create_directories(projects);
+    AddSignal(templ, I::u2, TSignalSource::ch3);
+    // A zero file without the pore-pressure channel.
+    WriteLegacyZeroFile(projects / "NoU.000");
     const std::string fallback = "A new zero reading is taken instead.";
     struct TCase {
         std::optional<std::filesystem::path> Answer;
@@ -278,6 +281,8 @@ TEST_F(ZeroPage, NoUsableZeroFileFallsBackToAReadingAndSaysSo) {
         {std::nullopt, "No file with zero values was chosen.\n" + fallback},
         {projects / "Missing.100", "The zero values could not be read from this file:\n" +
                                        (projects / "Missing.100").string() + "\n" + fallback},
+        {projects / "NoU.100", "The zero values could not be read from this file:\n" +
+                                   (projects / "NoU.100").string() + "\n" + fallback},
         // The sounding-file and GEF readers are not plugged in here.
         {projects / "Old.TVO", "The zero values could not be read from this file:\n" +
                                    (projects / "Old.TVO").string() + "\n" + fallback},
