@@ -94,6 +94,10 @@ double PercentOfFullScale(const TSignal& s, double mV) {
     return std::isfinite(percent) ? percent : 100.0;
 }
 
+std::string UnloadedConeMessage() {
+    return tr("Make sure the cone / measuring head is unloaded when taking the zero-reading.");
+}
+
 bool IsPorePressure(I id) {
     return id == I::u1 || id == I::u2 || id == I::u3;
 }
@@ -274,8 +278,7 @@ void TZeroPage::StartsdZeroValue(TCpt& ACpt, const std::string& stateDescription
     FSeams.SoundingStates = S::sdZeroValues;
     StartLogger();
     InitCone(ACpt, stateDescription);
-    FSeams.View.SetMessage(
-        tr("Make sure the cone / measuring head is unloaded when taking the zero-reading."));
+    FSeams.View.SetMessage(UnloadedConeMessage());
     FSeams.View.SetGroupCaption(ACpt.ConeInformation().ConeFile + " " +
                                 ACpt.ConeInformation().Modulefile + " " + tr("Project number") +
                                 ": " + ACpt.Jobnumber + " " + tr("CPT test no.") + ": " +
@@ -290,8 +293,7 @@ void TZeroPage::StartsdZeroValue(TCpt& ACpt, const std::string& stateDescription
 
 void TZeroPage::ShowZeroPageAfterTest() {
     FSeams.View.SetProgress(0, TZeroSampleStore::SampleCount);
-    FSeams.View.SetMessage(
-        tr("Make sure the cone / measuring head is unloaded when taking the zero-reading."));
+    FSeams.View.SetMessage(UnloadedConeMessage());
     FSeams.View.ShowInstructions(
         {tr("You have ended the CPT test. Now pull up all the tubes until the cone hangs freely"),
          tr("and unloaded in the CPT pusher. Is this the case, then press \u00AB Zero reading "
@@ -314,6 +316,8 @@ void TZeroPage::ShowZeroValues(const std::string& AValue) {
         state == S::sdZeroValues || state == S::sdZeroCalStart || state == S::sdZeroCal;
     const bool afterTest = state == S::sdWaitForPullingRots || state == S::sdZeroValuesEnd;
     const double countsPerMv = FCpt->Context().CountsTo_mV;
+    if (countsPerMv == 0.0)
+        return;
     for (const auto& signalPtr : FCpt->SignalList()) {
         const TSignal& signal = *signalPtr;
         const std::optional<int> row = RowOf(signal);
