@@ -45,7 +45,6 @@ public:
     // The zero page's buttons and the end of a sounding take the warning away.
     void HideCableProblem();
 
-    bool CheckFlag() const { return FCheckCableProblem; }
     const ITimer& CheckCableProblemTimer() const { return *FCheckCableProblemTimer; }
 
 private:
