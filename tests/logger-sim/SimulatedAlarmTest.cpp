@@ -3,6 +3,7 @@
 // check, and the valve commands back to the logger, on the manual clock.
 
 #include "SimulatedLoggerPort.h"
+#include "SimulatedRigSupport.h"
 
 #include "ScriptedPrompts.h"
 #include "acquisition/AcquisitionLines.h"
@@ -29,13 +30,6 @@
 namespace terravox {
 namespace {
 
-class TNoLinkView final : public ILoggerLinkView {
-public:
-    void ShowLoggerText(const std::string& /*line*/) override {}
-    void AppendZeroReadingText(const std::string& /*line*/) override {}
-    void ShowDetectionLabels(const std::string&, const std::string&, const std::string&) override {}
-};
-
 class TCountingBeeper final : public IBeeper {
 public:
     void Beep(int /*frequencyHz*/, int /*durationMs*/) override { ++Count; }
@@ -57,16 +51,7 @@ struct TAlarmRig {
     TAlarmRig() : Port(Time, {}) {
         Port.SetBaudRate(Port.Logger().BaudRate());
         EXPECT_TRUE(Port.Open());
-        auto qc = std::make_unique<TSignal>(Context);
-        qc->SignalIdent = TSignalIdent::qc;
-        qc->SignalSource = TSignalSource::ch1;
-        qc->CalcMethod = TCalcMethod::calcm101;
-        auto calibration = std::make_unique<TChanCal>();
-        calibration->ChannelCal.Get()->Load = 100;
-        calibration->ChannelCal.Get()->Area = 10;
-        calibration->ChannelCal.Get()->CalValue = 2000;
-        qc->SetCalDataPoint(std::move(calibration));
-        Qc = &Sounding.AddSignal(std::move(qc));
+        Qc = &testing::AddLineCalibratedTip(Sounding);
         Depth.SetActiveWindow(&Sounding, nullptr);
         Depth.SetLiveValues(&Live);
         Depth.ResetSoundingVars();
@@ -83,7 +68,7 @@ struct TAlarmRig {
     TManualTimeSource Time;
     loggersim::TSimulatedLoggerPort Port;
     testing::TScriptedPrompts Prompts;
-    TNoLinkView View;
+    testing::TCountingLinkView View;
     TSoundingStates State = TSoundingStates::sdIdle;
     TProcessContext Context;
     TAppSettings Settings;

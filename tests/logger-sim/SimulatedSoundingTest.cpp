@@ -6,6 +6,7 @@
 
 #include "FakeSerialPort.h"
 #include "ScriptedPrompts.h"
+#include "SimulatedRigSupport.h"
 #include "acquisition/AcquisitionLines.h"
 #include "acquisition/DigitiserDepth.h"
 #include "acquisition/DigitiserHiddenFrm.h"
@@ -25,28 +26,11 @@
 namespace terravox {
 namespace {
 
-class TQuietLinkView final : public ILoggerLinkView {
-public:
-    void ShowLoggerText(const std::string& /*line*/) override { ++Lines; }
-    void AppendZeroReadingText(const std::string& /*line*/) override {}
-    void ShowDetectionLabels(const std::string&, const std::string&, const std::string&) override {}
-    int Lines = 0;
-};
-
 struct TSimulatedRig {
     TSimulatedRig() : Port(Time, {}) {
         Port.SetBaudRate(Port.Logger().BaudRate());
         EXPECT_TRUE(Port.Open());
-        auto qc = std::make_unique<TSignal>(Context);
-        qc->SignalIdent = TSignalIdent::qc;
-        qc->SignalSource = TSignalSource::ch1;
-        qc->CalcMethod = TCalcMethod::calcm101;
-        auto calibration = std::make_unique<TChanCal>();
-        calibration->ChannelCal.Get()->Load = 100;
-        calibration->ChannelCal.Get()->Area = 10;
-        calibration->ChannelCal.Get()->CalValue = 2000;
-        qc->SetCalDataPoint(std::move(calibration));
-        Qc = &Sounding.AddSignal(std::move(qc));
+        Qc = &testing::AddLineCalibratedTip(Sounding);
         Depth.SetActiveWindow(&Sounding, nullptr);
         Depth.ResetSoundingVars();
         Link.SetLineHandlers(&Handlers);
@@ -55,7 +39,7 @@ struct TSimulatedRig {
     TManualTimeSource Time;
     loggersim::TSimulatedLoggerPort Port;
     testing::TScriptedPrompts Prompts;
-    TQuietLinkView View;
+    testing::TCountingLinkView View;
     TSoundingStates State = TSoundingStates::sdIdle;
     TProcessContext Context;
     TAppSettings Settings;

@@ -3,6 +3,7 @@
 // acceptance, all on the manual clock.
 
 #include "SimulatedLoggerPort.h"
+#include "SimulatedRigSupport.h"
 #include "SoilProfile.h"
 
 #include "../acquisition/ZeroPageTestSupport.h"
@@ -27,20 +28,13 @@
 namespace terravox {
 namespace {
 
-class TSilentLinkView final : public ILoggerLinkView {
-public:
-    void ShowLoggerText(const std::string& /*line*/) override {}
-    void AppendZeroReadingText(const std::string& /*line*/) override {}
-    void ShowDetectionLabels(const std::string&, const std::string&, const std::string&) override {}
-};
-
 TEST(SimulatedZeroReading, StandingConeIsShownThenReadAndAccepted) {
     TManualTimeSource time;
     loggersim::TSimulatedLoggerPort port(time, {});
     port.SetBaudRate(port.Logger().BaudRate());
     ASSERT_TRUE(port.Open());
     testing::TScriptedPrompts prompts;
-    TSilentLinkView linkView;
+    testing::TCountingLinkView linkView;
     TSoundingStates state = TSoundingStates::sdInfo;
     TProcessContext context;
     TAppSettings settings;
@@ -56,16 +50,7 @@ TEST(SimulatedZeroReading, StandingConeIsShownThenReadAndAccepted) {
     handlers.SetZeroPage(&page);
 
     TCpt templ(context);
-    auto qc = std::make_unique<TSignal>(context);
-    qc->SignalIdent = TSignalIdent::qc;
-    qc->SignalSource = TSignalSource::ch1;
-    qc->CalcMethod = TCalcMethod::calcm101;
-    auto calibration = std::make_unique<TChanCal>();
-    calibration->ChannelCal.Get()->Load = 100;
-    calibration->ChannelCal.Get()->Area = 10;
-    calibration->ChannelCal.Get()->CalValue = 2000;
-    qc->SetCalDataPoint(std::move(calibration));
-    TSignal& tip = templ.AddSignal(std::move(qc));
+    TSignal& tip = testing::AddLineCalibratedTip(templ);
 
     page.StartsdZeroValue(templ, "sdZeroValues");
     time.Advance(500);
