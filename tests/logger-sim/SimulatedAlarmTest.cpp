@@ -47,17 +47,12 @@ public:
     int Shown = 0;
 };
 
-struct TAlarmRig {
-    TAlarmRig() : Port(Time, {}) {
-        Port.SetBaudRate(Port.Logger().BaudRate());
-        EXPECT_TRUE(Port.Open());
-        Qc = &testing::AddLineCalibratedTip(Sounding);
-        Depth.SetActiveWindow(&Sounding, nullptr);
+// The shared rig with the live values, alarms and cable check plugged in.
+struct TAlarmRig : testing::TSimulatedRig {
+    TAlarmRig() {
         Depth.SetLiveValues(&Live);
-        Depth.ResetSoundingVars();
         Live.SetActiveWindow(&Sounding, nullptr);
         Handlers.SetCableCheck(&Cable);
-        Link.SetLineHandlers(&Handlers);
     }
 
     long CommandCount(const std::string& command) {
@@ -65,25 +60,11 @@ struct TAlarmRig {
         return std::count(commands.begin(), commands.end(), command);
     }
 
-    TManualTimeSource Time;
-    loggersim::TSimulatedLoggerPort Port;
-    testing::TScriptedPrompts Prompts;
-    testing::TCountingLinkView View;
-    TSoundingStates State = TSoundingStates::sdIdle;
-    TProcessContext Context;
-    TAppSettings Settings;
-    TCpt Sounding{Context};
-    TSignal* Qc = nullptr;
-    TLoggerLinkSeams Seams{Port, Time, Prompts, View, State, Context, Settings};
-    TDigitiserHiddenForm Link{Seams};
-    TDigitiserDepth Depth{Context, Settings, Time};
-    TZeroSampleStore Zero;
     TCountingBeeper Beeper;
     TAlarms Alarms{Link, Settings, Context, Beeper};
     TLiveValues Live{Context, Settings, Alarms};
     TCableWindow Window;
     TCableCheck Cable{Time, State, Context, Window};
-    TAcquisitionLineHandlers Handlers{Link, Depth, Zero};
 };
 
 TEST(SimulatedAlarm, ValveFollowsTheTipLimitWhileTheLoggerKeepsSampling) {

@@ -1,8 +1,18 @@
 #pragma once
 
+#include "SimulatedLoggerPort.h"
+
+#include "ScriptedPrompts.h"
+#include "acquisition/AcquisitionLines.h"
+#include "acquisition/DigitiserDepth.h"
+#include "acquisition/DigitiserHiddenFrm.h"
 #include "acquisition/LoggerLink.h"
+#include "acquisition/ZeroReading.h"
+#include "base/ManualTimeSource.h"
+#include "model/AppSettings.h"
 #include "model/CPTclass.h"
 #include "model/ConeInformation.h"
+#include "model/ProcessContext.h"
 #include "model/SignalClass.h"
 
 #include <memory>
@@ -34,5 +44,33 @@ inline TSignal& AddLineCalibratedTip(TCpt& sounding) {
     qc->SetCalDataPoint(std::move(calibration));
     return sounding.AddSignal(std::move(qc));
 }
+
+// The link, depth bookkeeping and zero reading of a sounding on the simulated
+// logger, on the manual clock, with the tip signal above.
+struct TSimulatedRig {
+    TSimulatedRig() : Port(Time, {}) {
+        Port.SetBaudRate(Port.Logger().BaudRate());
+        EXPECT_TRUE(Port.Open());
+        Qc = &AddLineCalibratedTip(Sounding);
+        Depth.SetActiveWindow(&Sounding, nullptr);
+        Depth.ResetSoundingVars();
+        Link.SetLineHandlers(&Handlers);
+    }
+
+    TManualTimeSource Time;
+    loggersim::TSimulatedLoggerPort Port;
+    TScriptedPrompts Prompts;
+    TCountingLinkView View;
+    TSoundingStates State = TSoundingStates::sdIdle;
+    TProcessContext Context;
+    TAppSettings Settings;
+    TCpt Sounding{Context};
+    TSignal* Qc = nullptr;
+    TLoggerLinkSeams Seams{Port, Time, Prompts, View, State, Context, Settings};
+    TDigitiserHiddenForm Link{Seams};
+    TDigitiserDepth Depth{Context, Settings, Time};
+    TZeroSampleStore Zero;
+    TAcquisitionLineHandlers Handlers{Link, Depth, Zero};
+};
 
 } // namespace terravox::testing

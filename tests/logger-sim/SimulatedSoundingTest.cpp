@@ -26,34 +26,8 @@
 namespace terravox {
 namespace {
 
-struct TSimulatedRig {
-    TSimulatedRig() : Port(Time, {}) {
-        Port.SetBaudRate(Port.Logger().BaudRate());
-        EXPECT_TRUE(Port.Open());
-        Qc = &testing::AddLineCalibratedTip(Sounding);
-        Depth.SetActiveWindow(&Sounding, nullptr);
-        Depth.ResetSoundingVars();
-        Link.SetLineHandlers(&Handlers);
-    }
-
-    TManualTimeSource Time;
-    loggersim::TSimulatedLoggerPort Port;
-    testing::TScriptedPrompts Prompts;
-    testing::TCountingLinkView View;
-    TSoundingStates State = TSoundingStates::sdIdle;
-    TProcessContext Context;
-    TAppSettings Settings;
-    TCpt Sounding{Context};
-    TSignal* Qc = nullptr;
-    TLoggerLinkSeams Seams{Port, Time, Prompts, View, State, Context, Settings};
-    TDigitiserHiddenForm Link{Seams};
-    TDigitiserDepth Depth{Context, Settings, Time};
-    TZeroSampleStore Zero;
-    TAcquisitionLineHandlers Handlers{Link, Depth, Zero};
-};
-
 TEST(SimulatedSounding, ZeroReadingTakesTenLinesThenStopsTheLogger) {
-    TSimulatedRig rig;
+    testing::TSimulatedRig rig;
     rig.State = TSoundingStates::sdZeroCal;
     rig.Link.DigitiserStart100or50ms();
     rig.Time.Advance(1500);
@@ -67,7 +41,7 @@ TEST(SimulatedSounding, ZeroReadingTakesTenLinesThenStopsTheLogger) {
 }
 
 TEST(SimulatedSounding, PushingTwentySecondsStoresOneSamplePerCentimetre) {
-    TSimulatedRig rig;
+    testing::TSimulatedRig rig;
     rig.State = TSoundingStates::sdStarted;
     rig.Link.DigitiserStart100or50ms();
     rig.Port.Logger().SetMotion(loggersim::TRigMotion::rmPushing);
