@@ -1,9 +1,11 @@
 #include "app/KeyringSecretStore.h"
 #include "app/LoggerPortFactory.h"
 #include "app/QtPrompts.h"
+#include "app/QtSerialPort.h"
 #include "app/QtTimeSource.h"
 #include "app/Screenshot.h"
 #include "app/mainform.h"
+#include "acquisition/DepthSensorPort.h"
 #include "base/Translate.h"
 #include "calibration/Certificate.h"
 #include "model/AppFolders.h"
@@ -51,6 +53,17 @@ int main(int argc, char* argv[]) {
 
     terravox::TMainAppForm mainForm;
     mainForm.ShowLoggerPort(logger.Port->DeviceName(), logger.Simulated);
+    mainForm.LoadLogo(QString::fromStdString(settings.LogoBitmapFileName));
+
+    // The depth sensor's port is opened at start when GPS is in use; a
+    // missing one is reported and the program goes on without it.
+    std::unique_ptr<terravox::TQtSerialPort> depthSensorPort;
+    if (terravox::DepthSensorWanted(settings)) {
+        depthSensorPort = std::make_unique<terravox::TQtSerialPort>(
+            terravox::ResolveSerialDevice(settings.DepthSensor_port, std::string()));
+        terravox::TQtPrompts startPrompts(nullptr);
+        terravox::OpenDepthSensorPort(settings, *depthSensorPort, startPrompts);
+    }
     mainForm.show();
 
     const QString screenshot = qEnvironmentVariable("TERRAVOX_SCREENSHOT");

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QStatusBar>
 
+#include <utility>
+
 namespace terravox {
 
 TMainAppForm::TMainAppForm(QWidget* parent)
@@ -34,6 +36,16 @@ void TMainAppForm::ShowLoggerPort(const std::string& deviceName, bool simulated)
 
 QString TMainAppForm::LoggerPortText() const {
     return FLoggerPortLabel->text();
+}
+
+bool TMainAppForm::LoadLogo(const QString& fileName) {
+    if (fileName.isEmpty())
+        return false;
+    QImage picture;
+    if (!picture.load(fileName))
+        return false;
+    FLogo = std::move(picture);
+    return true;
 }
 
 } // namespace terravox

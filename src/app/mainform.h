@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QMainWindow>
 
 class QLabel;
@@ -18,8 +19,14 @@ public:
     void ShowLoggerPort(const std::string& deviceName, bool simulated);
     QString LoggerPortText() const;
 
+    // The logo picture of the settings, kept for printed output; no window
+    // shows it. A file that is missing or not a picture is ignored (false).
+    bool LoadLogo(const QString& fileName);
+    const QImage& Logo() const { return FLogo; }
+
 private:
     QLabel* FLoggerPortLabel;
+    QImage FLogo;
 };
 
 } // namespace terravox
