@@ -1,0 +1,203 @@
+#pragma once
+
+// What the sounding procedure works with: the device, time and prompt seams,
+// the views, the settings file, the own sounding file, and the outputs and
+// devices whose steps are optional (a null pointer passes the step on).
+
+#include "model/CPTclass.h"
+#include "model/CptTypes.h"
+#include "model/SettingsFile.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace terravox {
+
+class IBeeper;
+class ICableProblemView;
+class ICommentsDialog;
+class ILoggerLinkView;
+class IMainWindowView;
+class IPrompts;
+class ISerialPort;
+class ISoundingWindowFactory;
+class ITimeSource;
+class IZeroValuesFileReader;
+class TProcessContext;
+struct TAppSettings;
+
+// ---- The own sounding file ----
+
+// The sounding file of one sounding: its header (at the start with
+// `BeforeStart`, complete at the end) and, through the sounding's outputs,
+// one data record per stored sample. Failures throw.
+class ISoundingFileWriter : public ICptSoundingFileWriter {
+public:
+    virtual void WriteCPT_TALVO_LOGFile_header(const TCpt& ASounding, bool BeforeStart) = 0;
+};
+
+// Makes the writer for a sounding that is about to be recorded; the
+// procedure keeps it until the next sounding starts.
+class ISoundingFileWriterFactory {
+public:
+    virtual ~ISoundingFileWriterFactory() = default;
+    virtual std::unique_ptr<ISoundingFileWriter> CreateSoundingFileWriter() = 0;
+};
+
+// ---- Optional steps: each may be absent, and its step then does nothing ----
+// Writers throw on failure; the procedure shows "Mainloop error! " and tries
+// the step again on the next tick, so each call must leave its files whole.
+
+// GEF export of a finished sounding.
+class IGefExport {
+public:
+    virtual ~IGefExport() = default;
+    // The GEF file of a copy of the sounding, then those of its dissipation tests.
+    virtual void WriteGefFiles(const TCpt& ASounding) = 0;
+};
+
+// The legacy zero (".000") and data (".100") files.
+class ILegacyTvxFiles {
+public:
+    virtual ~ILegacyTvxFiles() = default;
+    virtual void WriteTVXZeroFileStart(TCpt& ASounding) = 0;
+    // The predrilled interval as zero lines at the top of the data file.
+    virtual void AddZeroLinesToOneFile(TCpt& ASounding) = 0;
+    virtual void WriteTVXZeroFileEnd(TCpt& ASounding) = 0;
+};
+
+// The foreign data-file family.
+class IBrxFiles {
+public:
+    virtual ~IBrxFiles() = default;
+    virtual void WriteTestInformation(const TCpt& ASounding) = 0;
+    // End zero values into the raw file, and the processed file.
+    virtual void WriteEndOfTest(const TCpt& ASounding) = 0;
+};
+
+// The today log, work log and daily report. Each call appends one sounding;
+// the procedure makes it once per sounding.
+class IWorkLogs {
+public:
+    virtual ~IWorkLogs() = default;
+    virtual void WriteCptInTodayLog(const TCpt& ASounding) = 0;
+    virtual void WriteDailyReport(const TCpt& ASounding) = 0;
+};
+
+// Copy of the results to removable media, and e-mail.
+class IResultsTransfer {
+public:
+    virtual ~IResultsTransfer() = default;
+    virtual void CopyToMedia(const TCpt& ASounding, bool compress, bool clearTodayLog) = 0;
+    virtual void SendEMail(const TCpt& ASounding) = 0;
+};
+
+// The borehole plan of the site.
+class IBoreholePlan {
+public:
+    virtual ~IBoreholePlan() = default;
+    // When a borehole of the plan was chosen for this test: mark it measured,
+    // give it the sounding file name and save the plan.
+    virtual void SoundingFinished(const std::string& soundingFileName) = 0;
+};
+
+// The GPS receiver's port.
+class IGpsPort {
+public:
+    virtual ~IGpsPort() = default;
+    virtual void OpenPort() = 0;
+    virtual void ClosePort() = 0;
+};
+
+// The conductivity and permittivity module of a cone that carries it.
+class IConductivityModule {
+public:
+    virtual ~IConductivityModule() = default;
+    // Module object and port for this sounding; the module's signals are
+    // created when the sounding has none.
+    virtual void SetUpForSounding(TCpt& ASounding) = 0;
+    // A module object exists.
+    virtual bool Exists() const = 0;
+    virtual void ClosePort() = 0;
+    // Frees the module object; afterwards none exists.
+    virtual void FreeModule() = 0;
+};
+
+// The machines of the automated discontinuous cones.
+class IDiscConeMachines {
+public:
+    virtual ~IDiscConeMachines() = default;
+    // A sounding with mmAutoDisc or mmAutoFrictionDisc starts.
+    virtual void InitDiscStateMachine(TMeasuringMethod method) = 0;
+    // Backup header of a friction-jacket sounding.
+    virtual void WriteBackupHeader(const TCpt& ASounding) = 0;
+    // The spreadsheet check file of an mmAutoDisc sounding.
+    virtual void WriteCheckFile(const TCpt& ASounding) = 0;
+};
+
+// Pore pressure dissipation tests during a sounding.
+class IDissipationTests {
+public:
+    virtual ~IDissipationTests() = default;
+    // "Start diss" while recording: asks the operator and prepares the test;
+    // true when it is to start (the procedure then stops the logger and
+    // enters sdStartPP).
+    virtual bool StartDissButtonClick(TCpt& ASounding) = 0;
+    // "Stop diss": true when the operator ended the test (the procedure then
+    // goes back to recording).
+    virtual bool StopDissButtonClick(TCpt& ASounding) = 0;
+};
+
+// Removable drives: checks once for calibration files and offers them. Called
+// on every tick between tests; the implementation decides when a drive is new.
+class IRemovableDriveCheck {
+public:
+    virtual ~IRemovableDriveCheck() = default;
+    virtual void CheckRemovableDrives() = 0;
+};
+
+struct TOptionalSteps {
+    IGefExport* Gef = nullptr;
+    ILegacyTvxFiles* LegacyTvx = nullptr;
+    IBrxFiles* Brx = nullptr;
+    IWorkLogs* Logs = nullptr;
+    IResultsTransfer* Transfer = nullptr;
+    IBoreholePlan* BoreholePlan = nullptr;
+    IGpsPort* Gps = nullptr;
+    IConductivityModule* Module = nullptr;
+    IDiscConeMachines* DiscCones = nullptr;
+    IDissipationTests* Dissipation = nullptr;
+    IRemovableDriveCheck* Drives = nullptr;
+};
+
+// Everything the procedure works with; all must outlive it.
+struct TSoundingProcedureSeams {
+    // The logger's serial port.
+    ISerialPort& LoggerPort;
+    ITimeSource& Time;
+    IPrompts& Prompts;
+    IBeeper& Beeper;
+    // The logger-text panel and the zero-page labels of the detection.
+    ILoggerLinkView& LinkView;
+    IMainWindowView& MainView;
+    // The large cable warning; it outlives every sounding window.
+    ICableProblemView& CableProblemView;
+    ISoundingWindowFactory& WindowFactory;
+    // "Comments on this CPT test".
+    ICommentsDialog& CommentsDialog;
+    TProcessContext& Context;
+    TAppSettings& Settings;
+    // The template record that carries the test information from test to test.
+    TCpt& CurrentCPT;
+    // Where the settings are saved at the end of every test.
+    std::filesystem::path SettingsFileName;
+    TSettingsFileSeams SettingsSeams;
+    // The own sounding file; nullptr writes none.
+    ISoundingFileWriterFactory* SoundingFileFactory = nullptr;
+    // Zero values from an earlier sounding or GEF file; nullptr refuses those files.
+    IZeroValuesFileReader* ZeroValuesReader = nullptr;
+    TOptionalSteps Optional;
+};
+
+} // namespace terravox
