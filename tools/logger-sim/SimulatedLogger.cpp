@@ -252,16 +252,38 @@ std::string TSimulatedLogger::MakeLineBody() {
                                       static_cast<double>(FConfig.Resolution)));
         body += '|';
     }
-    const std::int64_t elapsed = std::max<std::int64_t>(NowMs() - FClockStartMs, 0);
     body += IntToStr(PulseCount()) + "|0|";
-    body += IntToStr(elapsed / 1000) + '|' + IntToStr(elapsed % 1000 / 10) + '|';
+    body += LineTimeFields(NowMs() - FClockStartMs);
     return body;
+}
+
+void TSimulatedLogger::SetProfile(TSimulatedProfile profile) {
+    FProfile = std::move(profile);
+    FProfileNext = 0;
+}
+
+bool TSimulatedLogger::ProfileFinished() const {
+    return FProfile && FProfileNext >= FProfile->DataLines.size();
+}
+
+void TSimulatedLogger::SendProfileSample() {
+    if (FMotion == TRigMotion::rmPushing && FProfileNext < FProfile->DataLines.size()) {
+        SendLine(WithLineTime(FProfile->DataLines[FProfileNext], NowMs() - FClockStartMs));
+        if (++FProfileNext == FProfile->DataLines.size())
+            SetMotion(TRigMotion::rmStanding);
+    } else if (!FProfile->ZeroLine.empty()) {
+        SendLine(FProfile->ZeroLine);
+    } else {
+        SendLine(MakeLineBody());
+    }
 }
 
 void TSimulatedLogger::OnSampleTimer() {
     if (NowMs() < FSilentUntilMs)
         return;
-    if (FReplay.empty()) {
+    if (FReplay.empty() && FProfile) {
+        SendProfileSample();
+    } else if (FReplay.empty()) {
         SendLine(MakeLineBody());
     } else if (FReplayNext < FReplay.size()) {
         SendLine(FReplay[FReplayNext]);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "SimulatedProfile.h"
 #include "base/TimeSource.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +72,15 @@ public:
     // Reads a text file of lines (CR, LF or CR LF ends); false when unreadable.
     bool LoadReplayFile(const std::string& path);
 
+    // Plays a sounding on the rig: while it stands or pulls, each sample sends
+    // the profile's zero line; while it pushes, the next data line with its
+    // time fields set to the logger's clock since the last "G". After the last
+    // data line the push ends and the rig stands. A replay list, when set,
+    // goes first.
+    void SetProfile(TSimulatedProfile profile);
+    // Every data line of the profile went out.
+    bool ProfileFinished() const;
+
     // Faults.
     void InjectGarbage(std::string_view bytes);
     void InjectGarbage(); // a few bytes of line noise, without line ends
@@ -100,6 +111,7 @@ private:
     void StartSampling(bool restart);
     void Send(std::string_view bytes);
     void SendLine(const std::string& body);
+    void SendProfileSample();
 
     ITimeSource& FTime;
     TSimulatedLoggerConfig FConfig;
@@ -121,6 +133,9 @@ private:
 
     std::vector<std::string> FReplay;
     std::size_t FReplayNext = 0;
+
+    std::optional<TSimulatedProfile> FProfile;
+    std::size_t FProfileNext = 0;
 
     std::int64_t FSilentUntilMs = 0;
     int FSplitLines = 0;

@@ -1,0 +1,82 @@
+#include "RecordOptions.h"
+
+#include "base/NumberText.h"
+
+#include <cmath>
+
+namespace terravox::cli {
+
+std::string RecordUsage() {
+    return "  record [--settings FILE] [--port DEVICE|sim] [--sim-profile FILE] [--fast]\n"
+           "         [--until-length M] [--info KEY=VALUE]... [--zero-policy ignore|abort]\n"
+           "      Records a whole sounding as the program does, answering for the operator,\n"
+           "      until the penetration length reaches M metres, the simulated profile\n"
+           "      ends or SIGINT/SIGTERM arrives; prints the files written. --fast (with\n"
+           "      --port sim) runs the simulated logger as fast as the machine allows.\n";
+}
+
+std::optional<TRecordOptions> ParseRecordOptions(const std::vector<std::string>& args,
+                                                 std::string& error) {
+    TRecordOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--fast") {
+            options.Fast = true;
+            continue;
+        }
+        if (arg != "--settings" && arg != "--port" && arg != "--sim-profile" &&
+            arg != "--until-length" && arg != "--info" && arg != "--zero-policy") {
+            error = "unknown option \"" + arg + "\"";
+            return std::nullopt;
+        }
+        if (i + 1 >= args.size()) {
+            error = arg + " needs a value";
+            return std::nullopt;
+        }
+        const std::string& value = args[++i];
+        if (arg == "--settings") {
+            options.SettingsFile = value;
+        } else if (arg == "--port") {
+            // A relative name would be looked up wherever the program runs.
+            if (value != SimulatedPortName && (value.empty() || value.front() != '/')) {
+                error = "--port needs \"sim\" or an absolute device path, not \"" + value + "\"";
+                return std::nullopt;
+            }
+            options.Port = value;
+        } else if (arg == "--sim-profile") {
+            options.SimProfile = value;
+        } else if (arg == "--until-length") {
+            double metres = 0.0;
+            if (!TryStrToFloat(value, metres) || !std::isfinite(metres) || metres <= 0.0) {
+                error = "--until-length needs a positive number of metres, not \"" + value + "\"";
+                return std::nullopt;
+            }
+            options.UntilLengthM = metres;
+        } else if (arg == "--info") {
+            const auto equals = value.find('=');
+            if (equals == std::string::npos || equals == 0) {
+                error = "--info needs KEY=VALUE, not \"" + value + "\"";
+                return std::nullopt;
+            }
+            options.Info.emplace_back(value.substr(0, equals), value.substr(equals + 1));
+        } else if (value == "ignore" || value == "abort") {
+            options.ZeroPolicy = value == "abort" ? TZeroPolicy::zpAbort : TZeroPolicy::zpIgnore;
+        } else {
+            error = "--zero-policy needs ignore or abort, not \"" + value + "\"";
+            return std::nullopt;
+        }
+    }
+    const bool sim = options.Port == SimulatedPortName;
+    if (!options.SimProfile.empty() && !sim) {
+        error = "--sim-profile needs --port sim";
+        return std::nullopt;
+    }
+    if (options.Fast && !sim) {
+        // A real logger keeps its own time; only the simulated one can run fast.
+        error = "--fast needs --port sim";
+        return std::nullopt;
+    }
+    return options;
+}
+
+} // namespace terravox::cli

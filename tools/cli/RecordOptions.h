@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace terravox::cli {
+
+// The device name that picks the in-process simulated logger.
+inline constexpr const char* SimulatedPortName = "sim";
+
+// How a drift warning before the test is answered.
+enum class TZeroPolicy { zpIgnore, zpAbort };
+
+struct TRecordOptions {
+    // Empty: the settings file of the user's configuration folder.
+    std::string SettingsFile;
+    // "sim" or an absolute device path; empty: the logger device of the
+    // settings.
+    std::string Port;
+    std::string SimProfile;
+    bool Fast = false;
+    // Recording stops once the penetration length reaches this many metres.
+    std::optional<double> UntilLengthM;
+    // "LastCpt" keys of the settings file and their values, in order.
+    std::vector<std::pair<std::string, std::string>> Info;
+    TZeroPolicy ZeroPolicy = TZeroPolicy::zpIgnore;
+};
+
+// Nothing, with `error` set, for options a user got wrong.
+std::optional<TRecordOptions> ParseRecordOptions(const std::vector<std::string>& args,
+                                                 std::string& error);
+
+// The lines of the usage text for the command.
+std::string RecordUsage();
+
+} // namespace terravox::cli
