@@ -6,9 +6,12 @@
 
 #include "model/CptTypes.h"
 
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace terravox {
@@ -72,7 +75,74 @@ struct TCptInfoFields {
     // Longest project and test number the page accepts (64, or 24 with GEF,
     // TVX or BRX output).
     int MaxNumberLength = 64;
+
+    // The template cone's type: a mechanical cone shows other groups.
+    TConeType ConeType = TConeType::ctCompression;
+    // The application's coordinate system code was 0 at prefill: the
+    // other-system text shows whatever the list says until the list changes.
+    bool OtherCoordinateSystemShownAtStart = false;
+    // What the GPS receiver put on the page: the hemisphere letters beside the
+    // coordinates, the last position and heading sentences and the antenna
+    // position before it was moved to the push tower.
+    std::string NorthSouth;
+    std::string EastWest;
+    std::string GPS_GGAStr;
+    std::string GPS_HDTStr;
+    std::string AntennaLatitude;
+    std::string AntennaLongitude;
 };
+
+// Field lengths as the page's edits limit them.
+constexpr int MaxInfoTextLength = 64;
+constexpr int MaxInfoFileNameLength = 56;
+// Cuts the limited texts to their lengths (whole characters, not bytes).
+void LimitInfoFieldLengths(TCptInfoFields& fields);
+
+// What the page shows or hides for the present choices.
+struct TCptInfoVisibility {
+    bool PorePressureGroup = false;
+    bool OtherSaturationFluid = false;
+    bool OwnRefLevel = false;
+    // Coordinate labels, list, fields, GPS labels and the local grid group.
+    bool CoordinateGroup = false;
+    bool OtherCoordinateSystem = false;
+    bool OtherPredrilling = false;
+    bool OtherBackfilling = false;
+    bool ElectricalStandard = false;
+    bool OtherStandardECPT = false;
+    bool MechanicalStandard = false;
+    bool OtherStandardMCPT = false;
+    bool TestType = false;
+    std::string NorthSouthLabel;
+    std::string EastWestLabel;
+};
+TCptInfoVisibility InfoPageVisibility(const TCptInfoFields& fields, TConeType coneType);
+
+// "TE2" switches the pore pressure on, "TE1" off (other texts change nothing).
+void ChooseTestType(TCptInfoFields& fields, std::string_view testType);
+// Pore pressure on selects "TE2", off "TE1".
+void SwitchPorePressure(TCptInfoFields& fields, bool on);
+// The labels of the north-south and east-west coordinate fields for a
+// position in the coordinate-system list ("Y:" and "X:" for grid systems).
+std::pair<std::string, std::string> CoordinateLabels(int coordinateSystemIndex);
+
+// The reference-level list (translated), the number of an entry and the entry
+// of a number ("NAP" for a number not in the list).
+std::vector<std::string> RefLevelTexts();
+int RefLevelNumber(int index);
+int RefLevelIndexOfNumber(int ZIDNumber);
+// The coordinate-system list (translated), and the number of a list text,
+// found by comparing with the translated entries; 0 for any other text.
+std::vector<std::string> CoordinateSystemTexts();
+int CoordinateSystemNumber(std::string_view listText);
+// The stop criteria of the comments dialog (translated); the last is
+// "Other, namely:".
+std::vector<std::string> StopCriterionTexts();
+
+// Number fields take digits, one decimal separator and a leading sign: may
+// `key` go in at byte `position` of `text`?
+bool NumberFieldAcceptsKey(std::string_view text, std::size_t position, char key,
+                           char decimalSeparator);
 
 // The page of the sounding window.
 class ICptInfoPageView {
@@ -116,9 +186,18 @@ public:
     bool IsCPTInfoOK();
     bool ValidateFileName();
     // Steps up to the cone question; the logger port is the procedure's.
+    // Accepted also means the template's FileName is set and its folders
+    // exist.
     TInfoPageResult NextAfterInfoButtonClick();
     // Rewrites the "File name:" field after a change of the numbers.
     void ProjectNumberEditChange();
+    // Typing in a coordinate field ticks "Use coordinate system" and sets
+    // UseXYCoor on the settings and the template.
+    void CoordinateEditChange();
+
+    // The sounding file the page's fields name; nothing without a projects
+    // folder.
+    std::optional<std::filesystem::path> SoundingFileName(const TCptInfoFields& fields) const;
 
 private:
     TCptInfoPageSeams FSeams;
@@ -126,10 +205,25 @@ private:
 
 // Replaces the characters a file name cannot hold by "_".
 std::string FilterStringForChars(std::string_view text);
+// FilterStringForChars, and also control characters and leading dots and
+// blanks, so the result is one plain name inside its folder ("." and ".."
+// included). Empty stays empty.
+std::string FilterPathSegment(std::string_view text);
+// The "File name:" field for a project and test number: "A_B_1_7_.GEF".
+std::string InfoFileName(std::string_view projectNumber, std::string_view testNumber);
+// projectsFolder / project number / "CPT data" / name part of the file-name
+// field, each part filtered so the result stays inside projectsFolder. The
+// projects folder may be stored with "\" separators.
+std::filesystem::path BuildSoundingFileName(const std::string& projectsFolder,
+                                            std::string_view projectNumber,
+                                            std::string_view fileNameField);
 
 // Sets the field of a "LastCpt" settings key (JobNumber, Soundingnr,
 // Location, ProjectName, ClientName, PreDrill, Groundlevel, OperatorName, ...)
-// on the page; false for a key the page has no field for.
+// on the page; false for a key the page has no field for or a value the field
+// cannot take. Keys compare without case. Texts are cut to the field's length;
+// a number or client key rebuilds "File name:" as typing would, so a
+// FileName key should come last.
 bool ApplyInfoOverride(TCptInfoFields& fields, std::string_view key, std::string_view value);
 
 // The comments dialog after the test.

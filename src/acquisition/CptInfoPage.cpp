@@ -1,0 +1,684 @@
+#include "acquisition/CptInfoPage.h"
+
+#include "base/EnumTraits.h"
+#include "base/NumberText.h"
+#include "base/Prompts.h"
+#include "base/Translate.h"
+#include "model/AppFolders.h"
+#include "model/AppSettings.h"
+#include "model/CPTclass.h"
+#include "model/ExtraSensorSignals.h"
+#include "model/ProcessContext.h"
+#include "model/SignalClass.h"
+#include "model/SignalSetBuilder.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <system_error>
+
+namespace terravox {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using I = TSignalIdent;
+
+struct TListEntry {
+    const char* Text;
+    int Number;
+};
+
+constexpr std::array RefLevels{
+    TListEntry{N_("Own reference level"), 0},
+    TListEntry{N_("Low Low Water Spring"), 1},
+    TListEntry{N_("NAP"), 31000},
+    TListEntry{N_("Ostend Level"), 32000},
+    TListEntry{N_("TAW"), 32001},
+    TListEntry{N_("Normal Null"), 49000},
+};
+constexpr int NAPIndex = 2;
+
+constexpr std::array CoordinateSystems{
+    TListEntry{N_("Other, namely:"), 0},
+    TListEntry{N_("Geographic Coordinate System"), 1},
+    TListEntry{N_("SPCS"), 1000},
+    TListEntry{N_("RD Rijksdriehoekscoördinatensysteem (The Netherlands)"), 31000},
+    TListEntry{N_("UTM-3N: coordinate system"), 31001},
+    TListEntry{N_("UTM-9N: coordinate system"), 31002},
+    TListEntry{N_("Belgian Bessel: coordinate system"), 32000},
+    TListEntry{N_("Gauss-Krüger: coordinate system"), 49000},
+};
+// RD, UTM-3N, UTM-9N, Belgian Bessel and Gauss-Krüger are grids with X and Y.
+constexpr int FirstGridSystem = 3;
+
+constexpr std::array StopCriteria{
+    N_("End depth reached"),
+    N_("Max. penetration force"),
+    N_("Max. cone value"),
+    N_("Max. friction value"),
+    N_("Max.pore pressure value"),
+    N_("Max. inclination value"),
+    N_("Obstacle"),
+    N_("Danger of buckling"),
+    N_("Malfunction"),
+    N_("Other, namely:"),
+};
+
+constexpr int LastClassStored = static_cast<int>(TApplicationclass::Application_class_4);
+
+template <std::size_t N>
+std::vector<std::string> Translated(const std::array<TListEntry, N>& list) {
+    std::vector<std::string> texts;
+    for (const TListEntry& entry : list)
+        texts.push_back(tr(entry.Text));
+    return texts;
+}
+
+template <std::size_t N> bool InList(const std::array<TListEntry, N>& list, int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < list.size();
+}
+
+// Cuts to `count` characters; UTF-8 continuation bytes stay with their lead.
+void CutToCharacters(std::string& text, int count) {
+    int seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0) != 0x80 && seen++ == count) {
+            text.resize(i);
+            return;
+        }
+    }
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        const auto lower = [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+        };
+        return lower(x) == lower(y);
+    });
+}
+
+bool HasNumberOutput(const TCPTFileTypeSet& types) {
+    return types.Contains(TCPTFileType::GEF) || types.Contains(TCPTFileType::TVX) ||
+           types.Contains(TCPTFileType::BRONTIX);
+}
+
+// A number field as stored: 0 when the text is no number (or not a single).
+float SingleOrZero(std::string_view text, char decimalSeparator) {
+    const double value = StrToFloatDef(text, 0.0, decimalSeparator);
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
+        return 0.0f;
+    return static_cast<float>(value);
+}
+
+// The capacity in kN: rounded half to even, 100 for a text that is no number
+// or no integer.
+int CapacityOrDefault(std::string_view text, char decimalSeparator) {
+    double value = 0.0;
+    std::int64_t rounded = 0;
+    if (!TryStrToFloat(text, value, decimalSeparator) || !TryRoundToInt64(value, rounded) ||
+        rounded < std::numeric_limits<int>::min() || rounded > std::numeric_limits<int>::max())
+        return 100;
+    return static_cast<int>(rounded);
+}
+
+// The name part of a file-name field, whichever separator it was typed with.
+std::string_view NamePart(std::string_view field) {
+    const std::size_t slash = field.find_last_of("/\\");
+    return slash == std::string_view::npos ? field : field.substr(slash + 1);
+}
+
+std::string SaturationFluidText(const TCptInfoFields& f) {
+    switch (f.SaturationFluid) {
+    case TSaturation_fluid::sf_Glycerin:
+        return tr("Glycerin");
+    case TSaturation_fluid::sf_Silicone_oil:
+        return tr("Silicone oil");
+    case TSaturation_fluid::Sf_Other:
+        break;
+    }
+    return f.OtherSaturationFluid;
+}
+
+// The pore pressure signals are stored and shown exactly while it is used.
+void SetPorePressureSignals(TCpt& cpt, bool used) {
+    for (const auto& signal : cpt.SignalList()) {
+        if (signal->SignalIdent == I::u1 || signal->SignalIdent == I::u2 ||
+            signal->SignalIdent == I::u3) {
+            signal->Store = used;
+            signal->View = used;
+        }
+    }
+}
+
+void RemoveEvery(TCpt& cpt, I identity) {
+    while (RemoveASignal(&cpt, identity)) {
+    }
+}
+
+// The separate total-force and FFD sensors follow the settings.
+void AdjustExtraSensorSignals(TCpt& cpt, const TAppSettings& settings) {
+    if (!settings.UseTotalForce)
+        RemoveEvery(cpt, I::Qt_Hydr);
+    else if (cpt.getSignal(I::Qt_Hydr) == nullptr)
+        AddTotalForceSignal(cpt, settings);
+    if (!settings.UseFFD) {
+        RemoveEvery(cpt, I::ffd_signal1);
+        RemoveEvery(cpt, I::ffd_signal2);
+    } else if (cpt.getSignal(I::ffd_signal1) == nullptr &&
+               cpt.getSignal(I::ffd_signal2) == nullptr) {
+        AddFFDSignals(cpt, settings);
+    }
+}
+
+bool Exists(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
+// A whole number as an INI file reads it; false when the text is none.
+bool IntValue(std::string_view text, int& value) {
+    return TryStrToInt(text, value);
+}
+
+template <class E> bool SetOrdinal(E& field, std::string_view text, E fallback) {
+    int value = 0;
+    if (!IntValue(text, value))
+        return false;
+    field = value >= 0 && static_cast<std::size_t>(value) < EnumCount<E> ? static_cast<E>(value)
+                                                                         : fallback;
+    return true;
+}
+
+void RebuildFileName(TCptInfoFields& f) {
+    f.FileName = InfoFileName(f.ProjectNumber, f.CptTestNo);
+}
+
+} // namespace
+
+// ---- Fields, lists and rules of the page ----
+
+void LimitInfoFieldLengths(TCptInfoFields& f) {
+    CutToCharacters(f.ProjectNumber, f.MaxNumberLength);
+    CutToCharacters(f.CptTestNo, f.MaxNumberLength);
+    CutToCharacters(f.ClientRepresentative, MaxInfoTextLength);
+    CutToCharacters(f.Client, MaxInfoTextLength);
+    CutToCharacters(f.ClientCptTestNo, MaxInfoTextLength);
+    CutToCharacters(f.FileName, MaxInfoFileNameLength);
+}
+
+TCptInfoVisibility InfoPageVisibility(const TCptInfoFields& f, TConeType coneType) {
+    const bool mechanical = coneType == TConeType::ctMechanical;
+    TCptInfoVisibility v;
+    v.PorePressureGroup = f.PorePressureGroupVisible;
+    v.OtherSaturationFluid = f.SaturationFluid == TSaturation_fluid::Sf_Other;
+    v.OwnRefLevel = f.RefLevelIndex == 0;
+    v.CoordinateGroup = f.UseCoordinateSystem;
+    v.OtherCoordinateSystem = f.UseCoordinateSystem &&
+                              (f.CoordinateSystemIndex == 0 || f.OtherCoordinateSystemShownAtStart);
+    v.OtherPredrilling = f.PredrillingType == TPredrilling::pt_Other_namely;
+    v.OtherBackfilling = f.BackfillingType == TFillingHole::fh_Other_namely;
+    v.ElectricalStandard = !mechanical;
+    v.OtherStandardECPT = !mechanical && f.StandardECPT == TStandard_ECPT::Other_Standard_ECPT;
+    v.MechanicalStandard = mechanical;
+    v.OtherStandardMCPT = mechanical && f.StandardMCPT == TStandard_MCPT::Other_Standard_MCPT;
+    v.TestType = !mechanical;
+    std::tie(v.NorthSouthLabel, v.EastWestLabel) = CoordinateLabels(f.CoordinateSystemIndex);
+    return v;
+}
+
+void ChooseTestType(TCptInfoFields& f, std::string_view testType) {
+    if (testType == "TE2")
+        SwitchPorePressure(f, true);
+    else if (testType == "TE1")
+        SwitchPorePressure(f, false);
+}
+
+void SwitchPorePressure(TCptInfoFields& f, bool on) {
+    f.UsePorePressure = on;
+    f.TestType = on ? "TE2" : "TE1";
+}
+
+std::pair<std::string, std::string> CoordinateLabels(int coordinateSystemIndex) {
+    if (coordinateSystemIndex >= FirstGridSystem &&
+        InList(CoordinateSystems, coordinateSystemIndex))
+        return {tr("Y:"), tr("X:")};
+    return {tr("Coordinate North-South:"), tr("Coordinate East-West:")};
+}
+
+std::vector<std::string> RefLevelTexts() {
+    return Translated(RefLevels);
+}
+
+int RefLevelNumber(int index) {
+    return InList(RefLevels, index) ? RefLevels[static_cast<std::size_t>(index)].Number
+                                    : RefLevels[NAPIndex].Number;
+}
+
+int RefLevelIndexOfNumber(int ZIDNumber) {
+    for (std::size_t i = 0; i < RefLevels.size(); ++i) {
+        if (RefLevels[i].Number == ZIDNumber)
+            return static_cast<int>(i);
+    }
+    return NAPIndex;
+}
+
+std::vector<std::string> CoordinateSystemTexts() {
+    return Translated(CoordinateSystems);
+}
+
+int CoordinateSystemNumber(std::string_view listText) {
+    for (const TListEntry& entry : CoordinateSystems) {
+        if (tr(entry.Text) == listText)
+            return entry.Number;
+    }
+    return 0;
+}
+
+std::vector<std::string> StopCriterionTexts() {
+    std::vector<std::string> texts;
+    for (const char* text : StopCriteria)
+        texts.push_back(tr(text));
+    return texts;
+}
+
+bool NumberFieldAcceptsKey(std::string_view text, std::size_t position, char key,
+                           char decimalSeparator) {
+    if (key >= '0' && key <= '9')
+        return true;
+    // Backspace and the other editing keys are not text.
+    if (static_cast<unsigned char>(key) < 0x20)
+        return true;
+    if (key == decimalSeparator)
+        return text.find(decimalSeparator) == std::string_view::npos;
+    if (key == '-' || key == '+')
+        return position == 0 && (text.empty() || (text.front() != '-' && text.front() != '+'));
+    return false;
+}
+
+// ---- File names ----
+
+std::string FilterStringForChars(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) {
+        switch (c) {
+        case '\\':
+        case '/':
+        case ':':
+        case '?':
+        case '*':
+        case '"':
+        case '<':
+        case '>':
+        case '|':
+            c = '_';
+            break;
+        default:
+            break;
+        }
+    }
+    return result;
+}
+
+std::string FilterPathSegment(std::string_view text) {
+    std::string result = FilterStringForChars(text);
+    for (char& c : result) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            c = '_';
+    }
+    // Leading dots make "." and ".." (and hidden files); leading blanks are
+    // easily overlooked in a folder listing.
+    for (char& c : result) {
+        if (c != '.' && c != ' ')
+            break;
+        c = '_';
+    }
+    return result;
+}
+
+std::string InfoFileName(std::string_view projectNumber, std::string_view testNumber) {
+    return FilterPathSegment(FilterStringForChars(projectNumber) + "_" +
+                             FilterStringForChars(testNumber) + ".GEF");
+}
+
+fs::path BuildSoundingFileName(const std::string& projectsFolder, std::string_view projectNumber,
+                               std::string_view fileNameField) {
+    return fs::path(StoredPathToNative(projectsFolder)) / FilterPathSegment(projectNumber) /
+           "CPT data" / FilterPathSegment(NamePart(fileNameField));
+}
+
+// ---- The page ----
+
+void TCptInfoPage::InitCptInfo() {
+    const TAppSettings& s = FSeams.Settings;
+    const TCpt& t = FSeams.CurrentCPT;
+    const TConeInfoObject& cone = t.ConeInformation();
+    TCptInfoFields f;
+    f.MaxNumberLength = HasNumberOutput(s.CPTFileTypeSet) ? 24 : 64;
+    f.ConeType = cone.ConeType;
+
+    f.OperatorName = s.CPTOperator;
+    f.ProjectName = t.ProjectName;
+    f.ProjectNumber = t.Jobnumber;
+    f.ClientRepresentative = t.Client_representative;
+    f.Client = t.ClientName;
+    f.ClientCptTestNo = t.CPTNumberClient;
+    f.Location = t.Location;
+    f.GroundLevel = "0";
+    f.Capacity = IntToStr(s.CapacityOfTheRig);
+    f.AnchoringUsed = s.AnchoringUsed;
+    f.FrictionReducerUsed = t.FrictionReducerUsed;
+
+    f.InstrumentText = fs::path(StoredPathToNative(cone.ConeFile)).filename().string() + " " +
+                       fs::path(StoredPathToNative(cone.Modulefile)).filename().string();
+    f.InstrumentMissing = cone.ConeFile.empty() && cone.Modulefile.empty();
+
+    f.PorePressureGroupVisible = UPressent(&t);
+    f.UsePorePressure = s.Use_U_if_pressent;
+    f.PositionFilter = s.PositionPPfilter;
+    f.SaturationFluid = s.Saturation_fluid;
+    f.OtherSaturationFluid = s.OtherSaturation_fluidStr;
+
+    f.RefLevelIndex = RefLevelIndexOfNumber(s.ZIDNumber);
+    f.OwnRefLevel = s.OwnRefLevelValueStr;
+    f.UseCoordinateSystem = s.UseXYCoor;
+    // A position that is not in this page's list falls back to the entry of
+    // the stored code.
+    f.CoordinateSystemIndex = s.CoorSystem;
+    if (!InList(CoordinateSystems, f.CoordinateSystemIndex)) {
+        const auto entry =
+            std::find_if(CoordinateSystems.begin(), CoordinateSystems.end(),
+                         [&](const TListEntry& e) { return e.Number == s.XYIDNumber; });
+        f.CoordinateSystemIndex = entry != CoordinateSystems.end()
+                                      ? static_cast<int>(entry - CoordinateSystems.begin())
+                                      : 0;
+    }
+    f.OtherCoordinateSystemShownAtStart = s.XYIDNumber == 0;
+    f.OtherCoordinateSystem = s.OwnCoorSysValueStr;
+
+    f.PredrillingType = t.PredrillingType;
+    f.PredrillingText = t.PredrillingText;
+    f.BackfillingType = t.BackfillingType;
+    f.BackfillingText = t.BackfillingText;
+    f.StandardECPT = s.Standard_ECPT;
+    f.StandardECPTOther = s.Standard_ECPT_Other;
+    f.StandardMCPT = s.Standard_MCPT;
+    f.StandardMCPTOther = s.Standard_MCPT_Other;
+    f.TestType = UPressent_and_used(&t, s) ? "TE2" : "TE1";
+    f.ApplicationClassIndex = cone.ConeType == TConeType::ctMechanical
+                                  ? static_cast<int>(TApplicationclass::Application_class_7)
+                                  : static_cast<int>(t.Application_class);
+
+    if (s.CPTFileTypeSet.Contains(TCPTFileType::TVX))
+        f.FileName = std::string(NamePart(t.FileName));
+    else
+        RebuildFileName(f);
+    LimitInfoFieldLengths(f);
+    FSeams.View.ShowFields(f);
+}
+
+std::optional<fs::path> TCptInfoPage::SoundingFileName(const TCptInfoFields& f) const {
+    if (FSeams.Settings.ProjectDirStr.empty())
+        return std::nullopt;
+    return BuildSoundingFileName(FSeams.Settings.ProjectDirStr, f.ProjectNumber, f.FileName);
+}
+
+void TCptInfoPage::SetNewCurrentCptInfo() {
+    TAppSettings& s = FSeams.Settings;
+    TCpt& t = FSeams.CurrentCPT;
+    const char separator = FSeams.Context.DecimalSeparator;
+    TCptInfoFields f = FSeams.View.Fields();
+    LimitInfoFieldLengths(f);
+
+    s.CPTOperator = f.OperatorName;
+    t.CPTOperator = f.OperatorName;
+    t.ProjectName = f.ProjectName;
+    t.Jobnumber = f.ProjectNumber;
+    t.SoundingNr = f.CptTestNo;
+    t.Client_representative = f.ClientRepresentative;
+    t.ClientName = f.Client;
+    t.CPTNumberClient = f.ClientCptTestNo;
+    if (const auto name = SoundingFileName(f))
+        t.FileName = name->string();
+    t.Location = f.Location;
+    t.GroundLevel = SingleOrZero(f.GroundLevel, separator);
+    t.Start_depth_relative_to_ground_surface = f.StartDepth;
+    t.CapacityTest = CapacityOrDefault(f.Capacity, separator);
+    t.CapacityOfTheRig = s.CapacityOfTheRig;
+    t.DescriptionCPT = f.Description;
+    t.RemarksBeforehand = f.RemarksBeforehand;
+    s.AnchoringUsed = f.AnchoringUsed;
+    t.FrictionReducerUsed = f.FrictionReducerUsed;
+
+    s.Use_U_if_pressent = f.UsePorePressure;
+    SetPorePressureSignals(t, f.UsePorePressure);
+    s.PositionPPfilter = f.PositionFilter;
+    s.Saturation_fluid = f.SaturationFluid;
+    s.OtherSaturation_fluidStr = f.OtherSaturationFluid;
+    t.Saturation_fluit = SaturationFluidText(f);
+
+    s.ZIDNumber = RefLevelNumber(f.RefLevelIndex);
+    s.OwnRefLevelValueStr = f.OwnRefLevel;
+    t.Ref_level = InList(RefLevels, f.RefLevelIndex)
+                      ? tr(RefLevels[static_cast<std::size_t>(f.RefLevelIndex)].Text)
+                      : std::string();
+    t.Own_ref_level = f.OwnRefLevel;
+
+    const std::string coordinateSystem =
+        InList(CoordinateSystems, f.CoordinateSystemIndex)
+            ? tr(CoordinateSystems[static_cast<std::size_t>(f.CoordinateSystemIndex)].Text)
+            : std::string();
+    s.XYIDNumber = CoordinateSystemNumber(coordinateSystem);
+    s.CoorSystem = f.CoordinateSystemIndex;
+    s.OwnCoorSysValueStr = f.OtherCoordinateSystem;
+    s.UseXYCoor = f.UseCoordinateSystem;
+    s.CoorEastWest = StrToFloatDef(f.CoorEastWest, 0.0, separator);
+    s.CoorNorthSouth = StrToFloatDef(f.CoorNorthSouth, 0.0, separator);
+    t.Coor_system = coordinateSystem;
+    t.Own_coor = f.OtherCoordinateSystem;
+    t.UseXYCoor = f.UseCoordinateSystem;
+    t.Coor_E_W = f.CoorEastWest;
+    t.Coor_N_S = f.CoorNorthSouth;
+    t.LocalGrid_X_Offset = f.LocalGridXOffset;
+    t.LocalGrid_Y_Offset = f.LocalGridYOffset;
+    t.GPS_GGA_str = f.GPS_GGAStr;
+    t.GPS_HDT_str = f.GPS_HDTStr;
+    t.Coor_N_S_master_GPS_antenna = f.AntennaLatitude;
+    t.Coor_E_W_master_GPS_antenna = f.AntennaLongitude;
+    t.NortSouthStr = f.NorthSouth;
+    t.EastWestStr = f.EastWest;
+
+    t.PredrillingType = f.PredrillingType;
+    if (f.PredrillingType == TPredrilling::pt_Other_namely)
+        t.PredrillingText = f.PredrillingText;
+    t.PreDrill_m = SingleOrZero(f.PredrillDepth, separator);
+    t.BackfillingType = f.BackfillingType;
+    if (f.BackfillingType == TFillingHole::fh_Other_namely)
+        t.BackfillingText = f.BackfillingText;
+
+    s.Standard_ECPT = f.StandardECPT;
+    s.Standard_ECPT_Other = f.StandardECPTOther;
+    s.Standard_MCPT = f.StandardMCPT;
+    s.Standard_MCPT_Other = f.StandardMCPTOther;
+    t.Test_type = f.TestType == "TE2" ? "TE2" : "TE1";
+    // "5", "6" and "7" are display choices only: the stored class stays.
+    if (f.ApplicationClassIndex >= 0 && f.ApplicationClassIndex <= LastClassStored)
+        t.Application_class = static_cast<TApplicationclass>(f.ApplicationClassIndex);
+
+    t.Manufacturer_unit = s.Manufacturer_unit;
+    t.Company_executing = s.Company_executing;
+}
+
+bool TCptInfoPage::IsCPTInfoOK() {
+    TCptInfoFields f = FSeams.View.Fields();
+    LimitInfoFieldLengths(f);
+    const TConeInfoObject& cone = FSeams.CurrentCPT.ConeInformation();
+    const char* error = nullptr;
+    if (f.ProjectNumber.empty())
+        error = N_("Enter a project number.");
+    else if (f.CptTestNo.empty())
+        error = N_("Enter a cpt test no.");
+    else if (cone.ConeFile.empty() && cone.Modulefile.empty())
+        error = N_("Select an instrument.");
+    else if (FilterPathSegment(NamePart(f.FileName)).empty())
+        error = N_("Enter a file name.");
+    if (error != nullptr) {
+        FSeams.Prompts.Error(tr(error));
+        return false;
+    }
+    return ValidateFileName();
+}
+
+bool TCptInfoPage::ValidateFileName() {
+    TCptInfoFields f = FSeams.View.Fields();
+    LimitInfoFieldLengths(f);
+    const auto name = SoundingFileName(f);
+    if (!name) {
+        FSeams.Prompts.Error(tr("Choose a projects folder in the settings."));
+        return false;
+    }
+    const std::string text = name->string();
+    if (Exists(*name) || Exists(TCpt::GetTVXzeroFileName(text)) ||
+        Exists(TCpt::GetTALVOName(text))) {
+        FSeams.Prompts.Error(
+            tr("CPT test number already  exits for this project. Choose another number!"));
+        return false;
+    }
+    return true;
+}
+
+TInfoPageResult TCptInfoPage::NextAfterInfoButtonClick() {
+    TCpt& t = FSeams.CurrentCPT;
+    t.Does_the_cone_comply_to_dimensions_and_seals = true;
+    SetNewCurrentCptInfo();
+    AdjustExtraSensorSignals(t, FSeams.Settings);
+    if (!IsCPTInfoOK())
+        return TInfoPageResult::ipStay;
+    if (FSeams.Prompts.Show(TPromptKind::pkConfirmation,
+                            tr("Does the cone comply as to dimensions and seals?"),
+                            {TPromptButton::pbYes, TPromptButton::pbAbort}) != TPromptButton::pbYes)
+        return TInfoPageResult::ipStop;
+    // Only a page that passed its checks makes folders, so a refused or
+    // aborted page leaves none behind.
+    const fs::path folder = fs::path(t.FileName).parent_path();
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) {
+        FSeams.Prompts.Error(tr("Could not create the folder ") + folder.string());
+        return TInfoPageResult::ipStay;
+    }
+    return TInfoPageResult::ipAccepted;
+}
+
+void TCptInfoPage::ProjectNumberEditChange() {
+    TCptInfoFields f = FSeams.View.Fields();
+    RebuildFileName(f);
+    LimitInfoFieldLengths(f);
+    FSeams.View.ShowFields(f);
+}
+
+void TCptInfoPage::CoordinateEditChange() {
+    TCptInfoFields f = FSeams.View.Fields();
+    f.UseCoordinateSystem = true;
+    FSeams.Settings.UseXYCoor = true;
+    FSeams.CurrentCPT.UseXYCoor = true;
+    FSeams.View.ShowFields(f);
+}
+
+// ---- Overrides from the command line ----
+
+bool ApplyInfoOverride(TCptInfoFields& f, std::string_view key, std::string_view value) {
+    struct TTextKey {
+        const char* Key;
+        std::string TCptInfoFields::*Field;
+        // Typing in the field rebuilds "File name:".
+        bool RenamesFile;
+    };
+    static constexpr std::array TextKeys{
+        TTextKey{"JobNumber", &TCptInfoFields::ProjectNumber, true},
+        TTextKey{"Soundingnr", &TCptInfoFields::CptTestNo, true},
+        TTextKey{"Client_representative", &TCptInfoFields::ClientRepresentative, true},
+        TTextKey{"ClientName", &TCptInfoFields::Client, true},
+        TTextKey{"CPTNumberClient", &TCptInfoFields::ClientCptTestNo, true},
+        TTextKey{"Location", &TCptInfoFields::Location, false},
+        TTextKey{"ProjectName", &TCptInfoFields::ProjectName, false},
+        TTextKey{"Groundlevel", &TCptInfoFields::GroundLevel, false},
+        TTextKey{"PreDrill", &TCptInfoFields::PredrillDepth, false},
+        TTextKey{"PredrillingOtherText", &TCptInfoFields::PredrillingText, false},
+        TTextKey{"BackfillingText", &TCptInfoFields::BackfillingText, false},
+        TTextKey{"OperatorName", &TCptInfoFields::OperatorName, false},
+        TTextKey{"Operator", &TCptInfoFields::OperatorName, false},
+    };
+    for (const TTextKey& entry : TextKeys) {
+        if (!SameText(key, entry.Key))
+            continue;
+        f.*entry.Field = std::string(value);
+        if (entry.RenamesFile)
+            RebuildFileName(f);
+        LimitInfoFieldLengths(f);
+        return true;
+    }
+
+    int number = 0;
+    if (SameText(key, "Friction reducer used")) {
+        if (!IntValue(value, number))
+            return false;
+        f.FrictionReducerUsed = number != 0;
+        return true;
+    }
+    if (SameText(key, "Predrilling or trenching type"))
+        return SetOrdinal(f.PredrillingType, value, TPredrilling::pt_No_pilot_hole);
+    if (SameText(key, "Method of back filling the hole"))
+        return SetOrdinal(f.BackfillingType, value, TFillingHole::fh_Hole_not_filled);
+    if (SameText(key, "Application class")) {
+        if (!IntValue(value, number) || number < 0 ||
+            static_cast<std::size_t>(number) >= EnumCount<TApplicationclass>)
+            return false;
+        f.ApplicationClassIndex = number;
+        return true;
+    }
+    if (SameText(key, "Test type")) {
+        if (!SameText(value, "TE1") && !SameText(value, "TE2"))
+            return false;
+        ChooseTestType(f, SameText(value, "TE2") ? "TE2" : "TE1");
+        return true;
+    }
+    if (SameText(key, "FileName")) {
+        // The key holds the whole path of the last sounding; the field its name.
+        f.FileName = std::string(NamePart(value));
+        LimitInfoFieldLengths(f);
+        return true;
+    }
+    return false;
+}
+
+// ---- Comments after the test ----
+
+TCommentsAfterTest PresetCommentsAfterTest(const TCpt& ASounding, const TAppSettings& settings) {
+    TCommentsAfterTest values;
+    values.StopCriterionIndex = ASounding.StopCriteria;
+    values.OtherStopCriterion = settings.OtherStopCriterion;
+    // Water level, ticks and comments start empty for every test.
+    return values;
+}
+
+void StoreCommentsAfterTest(const TCommentsAfterTest& answers, TCpt& ASounding,
+                            TAppSettings& settings) {
+    settings.OtherStopCriterion = answers.OtherStopCriterion;
+    ASounding.StopCriteria = answers.StopCriterionIndex;
+    ASounding.WaterLevel = answers.WaterLevel;
+    ASounding.NoWaterFound = answers.NoWater;
+    ASounding.CPT_hole_collapsed = answers.HoleCollapsed;
+    ASounding.CasingLength =
+        StrToFloatDef(answers.CasingLength, 0.0, ASounding.Context().DecimalSeparator);
+    ASounding.CasingUsed = answers.CasingUsed;
+    ASounding.Sounding_operator_comments = answers.Comments;
+}
+
+} // namespace terravox
