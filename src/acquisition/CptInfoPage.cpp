@@ -27,72 +27,7 @@ namespace {
 
 using I = TSignalIdent;
 
-struct TListEntry {
-    const char* Text;
-    int Number;
-};
-
-constexpr std::array RefLevels{
-    TListEntry{N_("Own reference level"), 0},
-    TListEntry{N_("Low Low Water Spring"), 1},
-    TListEntry{N_("NAP"), 31000},
-    TListEntry{N_("Ostend Level"), 32000},
-    TListEntry{N_("TAW"), 32001},
-    TListEntry{N_("Normal Null"), 49000},
-};
-constexpr int NAPIndex = 2;
-
-constexpr std::array CoordinateSystems{
-    TListEntry{N_("Other, namely:"), 0},
-    TListEntry{N_("Geographic Coordinate System"), 1},
-    TListEntry{N_("SPCS"), 1000},
-    TListEntry{N_("RD Rijksdriehoekscoördinatensysteem (The Netherlands)"), 31000},
-    TListEntry{N_("UTM-3N: coordinate system"), 31001},
-    TListEntry{N_("UTM-9N: coordinate system"), 31002},
-    TListEntry{N_("Belgian Bessel: coordinate system"), 32000},
-    TListEntry{N_("Gauss-Krüger: coordinate system"), 49000},
-};
-// RD, UTM-3N, UTM-9N, Belgian Bessel and Gauss-Krüger are grids with X and Y.
-constexpr int FirstGridSystem = 3;
-
-constexpr std::array StopCriteria{
-    N_("End depth reached"),
-    N_("Max. penetration force"),
-    N_("Max. cone value"),
-    N_("Max. friction value"),
-    N_("Max.pore pressure value"),
-    N_("Max. inclination value"),
-    N_("Obstacle"),
-    N_("Danger of buckling"),
-    N_("Malfunction"),
-    N_("Other, namely:"),
-};
-
 constexpr int LastClassStored = static_cast<int>(TApplicationclass::Application_class_4);
-
-template <std::size_t N>
-std::vector<std::string> Translated(const std::array<TListEntry, N>& list) {
-    std::vector<std::string> texts;
-    for (const TListEntry& entry : list)
-        texts.push_back(tr(entry.Text));
-    return texts;
-}
-
-template <std::size_t N> bool InList(const std::array<TListEntry, N>& list, int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < list.size();
-}
-
-// Cuts to `count` characters; UTF-8 continuation bytes stay with their lead.
-void CutToCharacters(std::string& text, int count) {
-    int seen = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if ((byte & 0xC0) != 0x80 && seen++ == count) {
-            text.resize(i);
-            return;
-        }
-    }
-}
 
 bool SameText(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -201,152 +136,6 @@ void RebuildFileName(TCptInfoFields& f) {
 
 } // namespace
 
-// ---- Fields, lists and rules of the page ----
-
-void LimitInfoFieldLengths(TCptInfoFields& f) {
-    CutToCharacters(f.ProjectNumber, f.MaxNumberLength);
-    CutToCharacters(f.CptTestNo, f.MaxNumberLength);
-    CutToCharacters(f.ClientRepresentative, MaxInfoTextLength);
-    CutToCharacters(f.Client, MaxInfoTextLength);
-    CutToCharacters(f.ClientCptTestNo, MaxInfoTextLength);
-    CutToCharacters(f.FileName, MaxInfoFileNameLength);
-}
-
-TCptInfoVisibility InfoPageVisibility(const TCptInfoFields& f, TConeType coneType) {
-    const bool mechanical = coneType == TConeType::ctMechanical;
-    TCptInfoVisibility v;
-    v.PorePressureGroup = f.PorePressureGroupVisible;
-    v.OtherSaturationFluid = f.SaturationFluid == TSaturation_fluid::Sf_Other;
-    v.OwnRefLevel = f.RefLevelIndex == 0;
-    v.CoordinateGroup = f.UseCoordinateSystem;
-    v.OtherCoordinateSystem = f.UseCoordinateSystem &&
-                              (f.CoordinateSystemIndex == 0 || f.OtherCoordinateSystemShownAtStart);
-    v.OtherPredrilling = f.PredrillingType == TPredrilling::pt_Other_namely;
-    v.OtherBackfilling = f.BackfillingType == TFillingHole::fh_Other_namely;
-    v.ElectricalStandard = !mechanical;
-    v.OtherStandardECPT = !mechanical && f.StandardECPT == TStandard_ECPT::Other_Standard_ECPT;
-    v.MechanicalStandard = mechanical;
-    v.OtherStandardMCPT = mechanical && f.StandardMCPT == TStandard_MCPT::Other_Standard_MCPT;
-    v.TestType = !mechanical;
-    std::tie(v.NorthSouthLabel, v.EastWestLabel) = CoordinateLabels(f.CoordinateSystemIndex);
-    return v;
-}
-
-void ChooseTestType(TCptInfoFields& f, std::string_view testType) {
-    if (testType == "TE2")
-        SwitchPorePressure(f, true);
-    else if (testType == "TE1")
-        SwitchPorePressure(f, false);
-}
-
-void SwitchPorePressure(TCptInfoFields& f, bool on) {
-    f.UsePorePressure = on;
-    f.TestType = on ? "TE2" : "TE1";
-}
-
-std::pair<std::string, std::string> CoordinateLabels(int coordinateSystemIndex) {
-    if (coordinateSystemIndex >= FirstGridSystem &&
-        InList(CoordinateSystems, coordinateSystemIndex))
-        return {tr("Y:"), tr("X:")};
-    return {tr("Coordinate North-South:"), tr("Coordinate East-West:")};
-}
-
-std::vector<std::string> RefLevelTexts() {
-    return Translated(RefLevels);
-}
-
-int RefLevelNumber(int index) {
-    return InList(RefLevels, index) ? RefLevels[static_cast<std::size_t>(index)].Number
-                                    : RefLevels[NAPIndex].Number;
-}
-
-int RefLevelIndexOfNumber(int ZIDNumber) {
-    for (std::size_t i = 0; i < RefLevels.size(); ++i) {
-        if (RefLevels[i].Number == ZIDNumber)
-            return static_cast<int>(i);
-    }
-    return NAPIndex;
-}
-
-std::vector<std::string> CoordinateSystemTexts() {
-    return Translated(CoordinateSystems);
-}
-
-int CoordinateSystemNumber(std::string_view listText) {
-    for (const TListEntry& entry : CoordinateSystems) {
-        if (tr(entry.Text) == listText)
-            return entry.Number;
-    }
-    return 0;
-}
-
-std::vector<std::string> StopCriterionTexts() {
-    std::vector<std::string> texts;
-    for (const char* text : StopCriteria)
-        texts.push_back(tr(text));
-    return texts;
-}
-
-bool NumberFieldAcceptsKey(std::string_view text, std::size_t position, char key,
-                           char decimalSeparator) {
-    if (key >= '0' && key <= '9')
-        return true;
-    // Backspace and the other editing keys are not text.
-    if (static_cast<unsigned char>(key) < 0x20)
-        return true;
-    if (key == decimalSeparator)
-        return text.find(decimalSeparator) == std::string_view::npos;
-    if (key == '-' || key == '+')
-        return position == 0 && (text.empty() || (text.front() != '-' && text.front() != '+'));
-    return false;
-}
-
-// ---- File names ----
-
-std::string FilterStringForChars(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) {
-        switch (c) {
-        case '\\':
-        case '/':
-        case ':':
-        case '?':
-        case '*':
-        case '"':
-        case '<':
-        case '>':
-        case '|':
-            c = '_';
-            break;
-        default:
-            break;
-        }
-    }
-    return result;
-}
-
-std::string FilterPathSegment(std::string_view text) {
-    std::string result = FilterStringForChars(text);
-    for (char& c : result) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F)
-            c = '_';
-    }
-    // Leading dots make "." and ".." (and hidden files); leading blanks are
-    // easily overlooked in a folder listing.
-    for (char& c : result) {
-        if (c != '.' && c != ' ')
-            break;
-        c = '_';
-    }
-    return result;
-}
-
-std::string InfoFileName(std::string_view projectNumber, std::string_view testNumber) {
-    return FilterPathSegment(FilterStringForChars(projectNumber) + "_" +
-                             FilterStringForChars(testNumber) + ".GEF");
-}
-
 fs::path BuildSoundingFileName(const std::string& projectsFolder, std::string_view projectNumber,
                                std::string_view fileNameField) {
     return fs::path(StoredPathToNative(projectsFolder)) / FilterPathSegment(projectNumber) /
@@ -390,15 +179,9 @@ void TCptInfoPage::InitCptInfo() {
     f.UseCoordinateSystem = s.UseXYCoor;
     // A position that is not in this page's list falls back to the entry of
     // the stored code.
-    f.CoordinateSystemIndex = s.CoorSystem;
-    if (!InList(CoordinateSystems, f.CoordinateSystemIndex)) {
-        const auto entry =
-            std::find_if(CoordinateSystems.begin(), CoordinateSystems.end(),
-                         [&](const TListEntry& e) { return e.Number == s.XYIDNumber; });
-        f.CoordinateSystemIndex = entry != CoordinateSystems.end()
-                                      ? static_cast<int>(entry - CoordinateSystems.begin())
-                                      : 0;
-    }
+    f.CoordinateSystemIndex = CoordinateSystemText(s.CoorSystem).empty()
+                                  ? CoordinateSystemIndexOfNumber(s.XYIDNumber)
+                                  : s.CoorSystem;
     f.OtherCoordinateSystemShownAtStart = s.XYIDNumber == 0;
     f.OtherCoordinateSystem = s.OwnCoorSysValueStr;
 
@@ -465,15 +248,10 @@ void TCptInfoPage::SetNewCurrentCptInfo() {
 
     s.ZIDNumber = RefLevelNumber(f.RefLevelIndex);
     s.OwnRefLevelValueStr = f.OwnRefLevel;
-    t.Ref_level = InList(RefLevels, f.RefLevelIndex)
-                      ? tr(RefLevels[static_cast<std::size_t>(f.RefLevelIndex)].Text)
-                      : std::string();
+    t.Ref_level = RefLevelText(f.RefLevelIndex);
     t.Own_ref_level = f.OwnRefLevel;
 
-    const std::string coordinateSystem =
-        InList(CoordinateSystems, f.CoordinateSystemIndex)
-            ? tr(CoordinateSystems[static_cast<std::size_t>(f.CoordinateSystemIndex)].Text)
-            : std::string();
+    const std::string coordinateSystem = CoordinateSystemText(f.CoordinateSystemIndex);
     s.XYIDNumber = CoordinateSystemNumber(coordinateSystem);
     s.CoorSystem = f.CoordinateSystemIndex;
     s.OwnCoorSysValueStr = f.OtherCoordinateSystem;
@@ -656,29 +434,6 @@ bool ApplyInfoOverride(TCptInfoFields& f, std::string_view key, std::string_view
         return true;
     }
     return false;
-}
-
-// ---- Comments after the test ----
-
-TCommentsAfterTest PresetCommentsAfterTest(const TCpt& ASounding, const TAppSettings& settings) {
-    TCommentsAfterTest values;
-    values.StopCriterionIndex = ASounding.StopCriteria;
-    values.OtherStopCriterion = settings.OtherStopCriterion;
-    // Water level, ticks and comments start empty for every test.
-    return values;
-}
-
-void StoreCommentsAfterTest(const TCommentsAfterTest& answers, TCpt& ASounding,
-                            TAppSettings& settings) {
-    settings.OtherStopCriterion = answers.OtherStopCriterion;
-    ASounding.StopCriteria = answers.StopCriterionIndex;
-    ASounding.WaterLevel = answers.WaterLevel;
-    ASounding.NoWaterFound = answers.NoWater;
-    ASounding.CPT_hole_collapsed = answers.HoleCollapsed;
-    ASounding.CasingLength =
-        StrToFloatDef(answers.CasingLength, 0.0, ASounding.Context().DecimalSeparator);
-    ASounding.CasingUsed = answers.CasingUsed;
-    ASounding.Sounding_operator_comments = answers.Comments;
 }
 
 } // namespace terravox

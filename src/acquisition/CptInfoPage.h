@@ -126,14 +126,20 @@ void SwitchPorePressure(TCptInfoFields& fields, bool on);
 // position in the coordinate-system list ("Y:" and "X:" for grid systems).
 std::pair<std::string, std::string> CoordinateLabels(int coordinateSystemIndex);
 
-// The reference-level list (translated), the number of an entry and the entry
-// of a number ("NAP" for a number not in the list).
+// The reference-level list (translated), one entry (empty outside the list),
+// the number of an entry and the entry of a number ("NAP" for a number not in
+// the list).
 std::vector<std::string> RefLevelTexts();
+std::string RefLevelText(int index);
 int RefLevelNumber(int index);
 int RefLevelIndexOfNumber(int ZIDNumber);
-// The coordinate-system list (translated), and the number of a list text,
-// found by comparing with the translated entries; 0 for any other text.
+// The coordinate-system list (translated), one entry (empty outside the list),
+// the entry of a number ("Other, namely:" for one not in the list), and the
+// number of a list text, found by comparing with the translated entries; 0
+// for any other text.
 std::vector<std::string> CoordinateSystemTexts();
+std::string CoordinateSystemText(int index);
+int CoordinateSystemIndexOfNumber(int XYIDNumber);
 int CoordinateSystemNumber(std::string_view listText);
 // The stop criteria of the comments dialog (translated); the last is
 // "Other, namely:".

@@ -149,6 +149,8 @@ TEST_F(CptInfoPage, PrefillComesFromTheTemplateAndTheSettings) {
 TEST_F(CptInfoPage, PrefillWithoutNumberOutputsOrPorePressure) {
     settings.CPTFileTypeSet = {TCPTFileType::TALVO};
     settings.ZIDNumber = 12345; // not in the list
+    settings.CoorSystem = 12; // neither: the entry of the stored code
+    settings.XYIDNumber = 32000;
     templ.ConeInformation().ConeType = TConeType::ctMechanical;
     templ.ConeInformation().ConeFile.clear();
     templ.FileName = "/old/P-7_11.GEF";
@@ -161,6 +163,7 @@ TEST_F(CptInfoPage, PrefillWithoutNumberOutputsOrPorePressure) {
     EXPECT_EQ(f.TestType, "TE1");
     EXPECT_EQ(f.ApplicationClassIndex, 7);
     EXPECT_EQ(f.RefLevelIndex, 2); // NAP
+    EXPECT_EQ(f.CoordinateSystemIndex, 6);
     EXPECT_TRUE(f.InstrumentMissing);
     EXPECT_FALSE(f.OtherCoordinateSystemShownAtStart);
 }
