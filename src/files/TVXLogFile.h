@@ -9,10 +9,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace terravox {
 
 class TCalDevice;
+class TIniFile;
 class TProcessContext;
 struct TAppSettings;
 
@@ -30,6 +32,10 @@ struct TTvoWriterSeams {
 // Writes the sounding file of one sounding, named from its FileName. Every
 // call leaves a complete, readable file on disk; a failure throws TFileError
 // and leaves the file as it was before the call.
+//
+// The section that grows ("Data" while recording, the newest "PPDT"+k during
+// a dissipation test) is kept last in the file with its "Samples" entry as the
+// last line, so a record costs one small write however long the file is.
 class TTvoFileWriter final : public ICptSoundingFileWriter {
 public:
     explicit TTvoFileWriter(const TTvoWriterSeams& seams);
@@ -50,8 +56,33 @@ public:
 
 private:
     struct TState;
+    // The store of the sounding's file, reloaded when the name changed.
+    TState& StateFor(const TCpt& ASounding);
+
     TTvoWriterSeams FSeams;
     std::unique_ptr<TState> FState;
 };
+
+// The three zero-shift sections of the header. `NotAvailable` writes "N.A."
+// for the values after the test and the drift (zero state sdZeroCal).
+void WriteZeroStartCPT_LOGFileInOpenIni(const TCpt& ASounding, TIniFile& IniFile);
+void WriteZeroEndCPT_LOGFileInOpenIni(const TCpt& ASounding, TIniFile& IniFile, bool NotAvailable);
+void WriteZeroDriftDuringCPT_LOGFileInOpenIni(const TCpt& ASounding, TIniFile& IniFile,
+                                              bool NotAvailable);
+
+// The "Data"/"Format" value: the column titles of the records.
+std::string TvoDataFormat(const TCpt& ASounding);
+// The text of one data record.
+std::string TvoDataRecord(const TCpt& ASounding, std::string_view RawDigString, double Depth,
+                          double PenetrationLength);
+
+// One empty line before every section header but the first line; a header
+// that has one already gets no second.
+void InsertSectionLineBreaks(std::vector<std::string>& Lines);
+
+// Texts of the header (translated).
+std::string GetStopCriteriaString(int index);
+std::string GetUnit_TypeStr(TUnit_type unitType);
+std::string GetTVOAppClassStr(TApplicationclass appClass);
 
 } // namespace terravox

@@ -1,0 +1,464 @@
+#include "files/TVXLogFile.h"
+
+#include "base/IniFile.h"
+#include "base/NumberText.h"
+#include "base/Translate.h"
+#include "calibration/CalIniFile.h"
+#include "files/DecimalSeparatorScope.h"
+#include "files/TvoFileStore.h"
+#include "model/AppSettings.h"
+#include "model/CPTUtilRouts.h"
+#include "model/PPDTest.h"
+#include "model/ProcessContext.h"
+#include "model/SignalClass.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace terravox {
+namespace {
+
+constexpr const char* General = "General";
+constexpr const char* TestInfo = "Test info";
+constexpr const char* Project = "Project";
+constexpr const char* NotAvailableText = "N.A.";
+
+using I = TSignalIdent;
+
+std::string YesNo(bool value) {
+    return value ? tr("Yes") : tr("No");
+}
+
+std::optional<int> ChannelNumber(TSignalSource source) {
+    const auto ordinal = static_cast<int>(source);
+    if (ordinal >= static_cast<int>(TSignalSource::ch1) &&
+        ordinal <= static_cast<int>(TSignalSource::ch8)) {
+        return ordinal - static_cast<int>(TSignalSource::ch1) + 1;
+    }
+    return std::nullopt;
+}
+
+std::string ChannelKey(int channel) {
+    return "ch" + IntToStr(channel);
+}
+
+// The key of the drift section by identity; nothing for identities without one.
+std::optional<int> DriftChannel(TSignalIdent ident) {
+    switch (ident) {
+    case I::qc:
+    case I::qc_a:
+        return 1;
+    case I::fs_a:
+    case I::fs:
+    case I::fs_SubCone:
+        return 2;
+    case I::u1:
+    case I::u2:
+    case I::u3:
+        return 3;
+    case I::i_res:
+    case I::i_x:
+        return 4;
+    case I::i_y:
+        return 5;
+    case I::Temperature:
+        return 6;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool IsMagnetometer(TSignalIdent ident) {
+    return ident == I::MagX || ident == I::MagY || ident == I::MagZ || ident == I::MagX2 ||
+           ident == I::MagY2 || ident == I::MagZ2;
+}
+
+bool IsMechanicalCone(TConeType type) {
+    return type == TConeType::ctMechanical || type == TConeType::ctDiscDouble ||
+           type == TConeType::ctDiscDoubleAuto || type == TConeType::ctDiscTriple;
+}
+
+std::string BackfillingText(const TCpt& s) {
+    switch (s.BackfillingType) {
+    case TFillingHole::fh_Hole_not_filled:
+        return "Hole was not filled";
+    case TFillingHole::fh_Original_soil:
+        return "Original soil";
+    case TFillingHole::fh_Coarse_sand:
+        return "Coarse sand";
+    case TFillingHole::fh_Grout:
+        return "Grout";
+    case TFillingHole::fh_Other_namely:
+        return "Other, namely:" + s.BackfillingText;
+    }
+    return {};
+}
+
+std::string PredrillingText(const TCpt& s) {
+    switch (s.PredrillingType) {
+    case TPredrilling::pt_No_pilot_hole:
+        return "No pilot hole";
+    case TPredrilling::pt_Predrilling:
+        return "Predrilling";
+    case TPredrilling::pt_Core_drilling:
+        return "Core drilling";
+    case TPredrilling::pt_Trenching:
+        return "Trenching";
+    case TPredrilling::pt_Other_namely:
+        return "Other_namely:" + s.PredrillingText;
+    }
+    return {};
+}
+
+std::string WaterLevelText(const TCpt& s) {
+    std::string text = s.NoWaterFound ? tr("No water found") : s.WaterLevel;
+    if (!s.NoWaterFound) {
+        std::replace(text.begin(), text.end(), ',', '.');
+    }
+    if (s.CPT_hole_collapsed) {
+        text = tr("CPT hole collapsed");
+    }
+    return text;
+}
+
+std::string PositionPPfilterText(TPositionPPfilter position) {
+    switch (position) {
+    case TPositionPPfilter::pf_U1:
+        return tr("U1");
+    case TPositionPPfilter::pf_U2:
+        return tr("U2");
+    case TPositionPPfilter::pf_U3:
+        return tr("U3");
+    }
+    return {};
+}
+
+void WriteGpsEntries(const TCpt& s, const TAppSettings& settings, TIniFile& ini) {
+    ini.WriteFloat(TestInfo, "DistanceTowerGPSAnntena", settings.DistanceTowerGPSAntenna);
+    ini.WriteFloat(TestInfo, "AngleBetweenGPS_antennas_and_tower_position",
+                   settings.AngleBetweenGPS);
+    ini.WriteString(TestInfo, "GPS_GGA_str", s.GPS_GGA_str);
+    ini.WriteString(TestInfo, "GPS_HDT_str", s.GPS_HDT_str);
+    ini.WriteString(TestInfo, "Coor_N_S_master_GPS_antenna",
+                    s.NortSouthStr + s.Coor_N_S_master_GPS_antenna);
+    ini.WriteString(TestInfo, "Coor_E_W_master_GPS_antenna",
+                    s.EastWestStr + s.Coor_E_W_master_GPS_antenna);
+    // Geographic coordinates carry their hemisphere letters.
+    const bool geographic = settings.XYIDNumber == 1;
+    ini.WriteString(TestInfo, "Coor_N_S", (geographic ? s.NortSouthStr : "") + s.Coor_N_S);
+    ini.WriteString(TestInfo, "Coor_E_W", (geographic ? s.EastWestStr : "") + s.Coor_E_W);
+    ini.WriteString(TestInfo, "Coor_system", s.Coor_system);
+    if (settings.CoorSystem == static_cast<int>(TCoorSystem::cs_Other)) {
+        ini.WriteString(TestInfo, "Own_coor", s.Own_coor);
+    }
+    ini.WriteString(TestInfo, "LocalGrid_X_Offset", s.LocalGrid_X_Offset);
+    ini.WriteString(TestInfo, "LocalGrid_Y_Offset", s.LocalGrid_Y_Offset);
+}
+
+void WriteLines(TIniFile& ini, const std::vector<std::string>& lines, const std::string& name) {
+    if (lines.empty()) {
+        return;
+    }
+    ini.WriteInteger(TestInfo, name + " count", static_cast<int>(lines.size()));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        ini.WriteString(TestInfo, name + IntToStr(static_cast<std::int64_t>(i) + 1), lines[i]);
+    }
+}
+
+// The test information in the order the entries are first written.
+void WriteTestInfo(const TCpt& s, const TAppSettings& settings, bool BeforeStart, TIniFile& ini) {
+    const bool mechanical = IsMechanicalCone(s.ConeInformation().ConeType);
+    ini.WriteString(General, "CPT_Unit_name", s.CPT_Unit_name);
+    ini.WriteString(General, "Unit_type",
+                    s.Unit_type == TUnit_type::ut_OtherTypeOfRig ? " " + s.OtherTypeOfRig + "; "
+                                                                 : GetUnit_TypeStr(s.Unit_type));
+    ini.WriteString(General, "Company executing the test", s.Company_executing);
+    ini.WriteString(General, "Reaction force", GetReactionForceText(s.Reaction_force_itemindex));
+    ini.WriteString(General, "Reaction force other", s.Reaction_force_other);
+    ini.WriteString(TestInfo, "Operator", s.CPTOperator);
+    ini.WriteString(Project, "Project_name", s.ProjectName);
+    ini.WriteString(Project, "Project_number", s.Jobnumber);
+    ini.WriteInteger(TestInfo, "Capacity of the test", s.CapacityTest);
+    ini.WriteInteger(General, "Capacity of the rig", s.CapacityOfTheRig);
+    ini.WriteString(TestInfo, "Test_number", s.SoundingNr);
+    ini.WriteString(TestInfo, "Client_Test_Number", s.CPTNumberClient);
+    ini.WriteString(TestInfo, "Client", s.ClientName);
+    ini.WriteString(TestInfo, "Client_representative", s.Client_representative);
+    ini.WriteString(TestInfo, "Start_depth_relative_to_ground_surface",
+                    s.Start_depth_relative_to_ground_surface);
+    ini.WriteString(TestInfo, "Saturation_fluid",
+                    s.Saturation_fluit + " " +
+                        (settings.Saturation_fluid == TSaturation_fluid::Sf_Other
+                             ? settings.OtherSaturation_fluidStr
+                             : std::string()));
+    ini.WriteString(TestInfo, "Position of pore pressure filter",
+                    PositionPPfilterText(settings.PositionPPfilter));
+    ini.WriteString(TestInfo, "Location", s.Location);
+    ini.WriteString(TestInfo, "Date", FormatDateDMY(s.StartDate));
+    ini.WriteString(TestInfo, "Start_time", FormatTimeHMS(s.StartTime));
+    ini.WriteString(TestInfo, "Time_at_penetration_depth",
+                    BeforeStart ? NotAvailableText : FormatTimeHMS(s.EndDepthTimeData));
+    ini.WriteString(TestInfo, "End_of_Test_Time",
+                    BeforeStart ? NotAvailableText : FormatTimeHMS(s.EndOfTestTime));
+    const bool pilotHole = s.PredrillingType != TPredrilling::pt_No_pilot_hole;
+    if (pilotHole) {
+        ini.WriteString(TestInfo, "Depth of predrilling or trenching depth",
+                        MyFloatToStrF(s.PreDrill_m, 2));
+    }
+    ini.WriteString(TestInfo, "Depth to the groundwater table", WaterLevelText(s));
+    ini.WriteString(TestInfo, "Ground_level", MyFloatToStrF(s.GroundLevel, 2));
+    if (s.UseXYCoor) {
+        WriteGpsEntries(s, settings, ini);
+    }
+    ini.WriteString(TestInfo, "Ref_Level", s.Ref_level);
+    if (settings.ZIDNumber == 0) {
+        ini.WriteString(TestInfo, "Own_ref_level", s.Own_ref_level);
+    }
+    ini.WriteString(Project, "Standard", s.Standard);
+    if (!s.Deviations_from_standard.empty()) {
+        ini.WriteString(Project, "Particulars or deviations from the standard",
+                        s.Deviations_from_standard);
+    }
+    ini.WriteString(TestInfo, "Test type", mechanical ? "TM3" : s.Test_type);
+    ini.WriteString(TestInfo, "Application class",
+                    mechanical ? tr("7") : GetTVOAppClassStr(s.Application_class));
+    ini.WriteString(General, "Software_version", "Terravox V0.80");
+    ini.WriteString(TestInfo, "Observations done in the test", s.Sounding_operator_comments);
+    ini.WriteString(TestInfo, "Stop_criteria",
+                    s.StopCriteria == 9 ? settings.OtherStopCriterion
+                                        : GetStopCriteriaString(s.StopCriteria));
+    ini.WriteInteger(TestInfo, "Capacity of the test", s.CapacityTest);
+    ini.WriteString(TestInfo, "Friction reducer used", YesNo(s.FrictionReducerUsed));
+    WriteLines(ini, s.DescriptionCPT, "Description of CPT test line");
+    WriteLines(ini, s.RemarksBeforehand, "Remarks Beforehand line");
+    if (pilotHole) {
+        ini.WriteString(TestInfo, "Method of back filling the hole", BackfillingText(s));
+    }
+    ini.WriteString(TestInfo, "Predrilling or trenching type", PredrillingText(s));
+    ini.WriteString(TestInfo, "Casing used", YesNo(s.CasingUsed));
+    if (s.CasingUsed) {
+        ini.WriteString(TestInfo, "Casing length", MyFloatToStrF(s.CasingLength, 2));
+    }
+    ini.WriteString(TestInfo, "Does the cone comply as to dimensions and seals",
+                    YesNo(s.Does_the_cone_comply_to_dimensions_and_seals));
+    ini.WriteString(TestInfo, "Anchoring used", YesNo(settings.AnchoringUsed));
+}
+
+// The newest dissipation test; nullptr when there is none.
+const TPPDTest* NewestTest(const TCpt& s) {
+    return s.PPDList().empty() ? nullptr : dynamic_cast<const TPPDTest*>(s.PPDList().back().get());
+}
+
+std::string PPDTSection(const TCpt& s) {
+    return "PPDT" + IntToStr(static_cast<std::int64_t>(s.PPDList().size()));
+}
+
+} // namespace
+
+struct TTvoFileWriter::TState {
+    explicit TState(std::filesystem::path file) : Store(std::move(file)) {}
+    TTvoFileStore Store;
+};
+
+TTvoFileWriter::TTvoFileWriter(const TTvoWriterSeams& seams) : FSeams(seams) {}
+
+TTvoFileWriter::~TTvoFileWriter() = default;
+
+TTvoFileWriter::TState& TTvoFileWriter::StateFor(const TCpt& ASounding) {
+    const std::filesystem::path file = TCpt::GetTALVOName(ASounding.FileName);
+    if (!FState || FState->Store.FileName() != file) {
+        FState = std::make_unique<TState>(file);
+    }
+    return *FState;
+}
+
+void TTvoFileWriter::WriteCPT_TALVO_LOGFile_header(const TCpt& ASounding, bool BeforeStart) {
+    const TDecimalSeparatorScope separator(FSeams.Context, '.');
+    TTvoFileStore& store = StateFor(ASounding).Store;
+    store.Sync();
+    TIniFile& ini = store.Model();
+    try {
+        WriteTestInfo(ASounding, FSeams.Settings, BeforeStart, ini);
+        if (FSeams.CalDevice != nullptr) {
+            WriteCalibrationFileFromListInOpenInifile(*FSeams.CalDevice, FSeams.Settings, ini);
+        }
+        WriteTotalMetersInFile(ASounding, ini);
+        const bool notAvailable = FSeams.SoundingStates == TSoundingStates::sdZeroCal;
+        WriteZeroStartCPT_LOGFileInOpenIni(ASounding, ini);
+        WriteZeroEndCPT_LOGFileInOpenIni(ASounding, ini, notAvailable);
+        WriteZeroDriftDuringCPT_LOGFileInOpenIni(ASounding, ini, notAvailable);
+        ini.WriteString("Data", "Format", TvoDataFormat(ASounding));
+        if (BeforeStart) {
+            // A new sounding: its records follow, "Samples" = 0 last.
+            store.SetTail("Data");
+            store.SetTailSamples("0");
+        }
+        store.Save();
+    } catch (const std::exception&) {
+        // What is in memory is not on disk: start from the file next time.
+        store.Invalidate();
+        throw;
+    }
+}
+
+void TTvoFileWriter::WriteDataRecord(const TCpt& ASounding, std::string_view RawDigString,
+                                     double Depth, double PenetrationLength) {
+    const TDecimalSeparatorScope separator(FSeams.Context, '.');
+    std::size_t n = 0;
+    for (const auto& signal : ASounding.SignalList()) {
+        if (signal->Store) {
+            n = std::max(n, signal->ValueList().size());
+        }
+    }
+    const std::string number = IntToStr(static_cast<std::int64_t>(n));
+    StateFor(ASounding).Store.Append(
+        "Data", {{"C" + number, TvoDataRecord(ASounding, RawDigString, Depth, PenetrationLength)}},
+        number);
+}
+
+void TTvoFileWriter::WritePPDT_header(const TCpt& ASounding, double Depth_cm) {
+    if (ASounding.PPDList().empty()) {
+        return;
+    }
+    const TDecimalSeparatorScope separator(FSeams.Context, '.');
+    TTvoFileStore& store = StateFor(ASounding).Store;
+    store.Sync();
+    try {
+        const std::string section = PPDTSection(ASounding);
+        store.SetTail(section);
+        TIniFile& ini = store.Model();
+        const TDateTime now = FSeams.Context.Clock().Now();
+        ini.WriteInteger("PPDT", "Count", static_cast<int>(ASounding.PPDList().size()));
+        ini.WriteString(section, "Date", FormatDateDMY(now));
+        ini.WriteString(section, "Start_time", FormatTimeHMS(now));
+        ini.WriteString(section, "Length", MyFloatToStrF(Depth_cm / 100.0, 2));
+        store.Save();
+    } catch (const std::exception&) {
+        store.Invalidate();
+        throw;
+    }
+}
+
+void TTvoFileWriter::WritePPDT_Data_log(const TCpt& ASounding) {
+    const TPPDTest* test = NewestTest(ASounding);
+    if (test == nullptr || test->PPDVarsList().empty()) {
+        return;
+    }
+    const TDecimalSeparatorScope separator(FSeams.Context, '.');
+    const TDispValue& sample = test->PPDVarsList().back();
+    const std::string m = IntToStr(test->SampleCount());
+    const std::string prefix = "S" + m;
+    StateFor(ASounding).Store.Append(
+        PPDTSection(ASounding),
+        {{prefix + "U", MyFloatToStrF(sample.Value, 3)},
+         {prefix + "qc", MyFloatToStrF(sample.QcValue, 3)},
+         {prefix + "T", IntToStr(test->CalcTimeInSec(sample.TickCount))}},
+        m);
+}
+
+void WriteZeroStartCPT_LOGFileInOpenIni(const TCpt& ASounding, TIniFile& IniFile) {
+    for (const auto& signal : ASounding.SignalList()) {
+        if (const auto channel = ChannelNumber(signal->SignalSource); signal->Store && channel) {
+            IniFile.WriteString("Zeroshifts_before_penetration_mV", ChannelKey(*channel),
+                                MyFloatToStrF(signal->ZeroValue1Start_mv, 2));
+        }
+    }
+}
+
+void WriteZeroEndCPT_LOGFileInOpenIni(const TCpt& ASounding, TIniFile& IniFile, bool NotAvailable) {
+    for (const auto& signal : ASounding.SignalList()) {
+        if (const auto channel = ChannelNumber(signal->SignalSource); signal->Store && channel) {
+            IniFile.WriteString("Zeroshifts_after_penetration_mV", ChannelKey(*channel),
+                                NotAvailable ? NotAvailableText
+                                             : MyFloatToStrF(signal->ZeroValue1End_mv, 2));
+        }
+    }
+}
+
+void WriteZeroDriftDuringCPT_LOGFileInOpenIni(const TCpt& ASounding, TIniFile& IniFile,
+                                              bool NotAvailable) {
+    for (const auto& signal : ASounding.SignalList()) {
+        if (const auto channel = DriftChannel(signal->SignalIdent); signal->Store && channel) {
+            const double drift = static_cast<double>(signal->ZeroValue1End_mv) -
+                                 static_cast<double>(signal->ZeroValue1Start_mv);
+            IniFile.WriteString("Zeroshifts_drift_during_test_mV", ChannelKey(*channel),
+                                NotAvailable ? NotAvailableText : MyFloatToStrF(drift, 2));
+        }
+    }
+}
+
+std::string TvoDataFormat(const TCpt& ASounding) {
+    std::string format = ";Length [m];";
+    for (const auto& signal : ASounding.SignalList()) {
+        if (signal->Store) {
+            format += signal->SignalUnitStr + ";";
+        }
+    }
+    return format + "raw data from digitizer";
+}
+
+std::string TvoDataRecord(const TCpt& ASounding, std::string_view RawDigString, double Depth,
+                          double PenetrationLength) {
+    std::string record = "CPT data;" + MyFloatToStrF(PenetrationLength, 3) + ";";
+    if (ASounding.Inlinometer) {
+        record += MyFloatToStrF(Depth, 3) + ";";
+    }
+    for (const auto& signal : ASounding.SignalList()) {
+        if (!signal->Store) {
+            continue;
+        }
+        const I ident = signal->SignalIdent;
+        const double value = signal->GetLatestValue() * (IsMagnetometer(ident) ? 1000.0 : 1.0);
+        record += MyFloatToStrF(value, ident == I::EC_TVX_EC ? 7 : 4) + "; ";
+    }
+    return record + std::string(RawDigString);
+}
+
+void InsertSectionLineBreaks(std::vector<std::string>& Lines) {
+    for (std::size_t i = Lines.size(); i-- > 1;) {
+        if (!Lines[i].empty() && Lines[i].front() == '[' && !TrimBlanks(Lines[i - 1]).empty()) {
+            Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(i), std::string());
+        }
+    }
+}
+
+std::string GetStopCriteriaString(int index) {
+    static constexpr std::array<const char*, 9> texts{
+        N_("End depth reached"), N_("Max. penetration force"),
+        N_("Cone value"),        N_("Max. Local sleeve friction value"),
+        N_("Max. PPT value"),    N_("Max. inclination value"),
+        N_("Obstacle"),          N_("Danger of buckling"),
+        N_("Malfunction")};
+    if (index < 0 || static_cast<std::size_t>(index) >= texts.size()) {
+        return tr(texts[0]);
+    }
+    return tr(texts[static_cast<std::size_t>(index)]);
+}
+
+std::string GetUnit_TypeStr(TUnit_type unitType) {
+    switch (unitType) {
+    case TUnit_type::ut_Crawler_based:
+        return tr("Crawler based");
+    case TUnit_type::ut_Stand_alone:
+        return tr("Free standing");
+    case TUnit_type::ut_Trailer:
+        return tr("Trailer-based");
+    case TUnit_type::ut_Truck:
+        return tr("Truck-based");
+    case TUnit_type::ut_Crawler_truck:
+        return tr("Based on truck with additional tracks");
+    case TUnit_type::ut_OtherTypeOfRig:
+        return {};
+    }
+    return {};
+}
+
+std::string GetTVOAppClassStr(TApplicationclass appClass) {
+    static constexpr std::array<const char*, 8> texts{N_("1 plus"), N_("1"), N_("2"), N_("3"),
+                                                      N_("4"),      N_("5"), N_("6"), N_("7")};
+    const auto index = static_cast<std::size_t>(appClass);
+    return index < texts.size() ? tr(texts[index]) : std::string();
+}
+
+} // namespace terravox

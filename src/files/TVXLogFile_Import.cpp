@@ -1,0 +1,649 @@
+#include "files/TVXLogFile_Import.h"
+
+#include "base/IniFile.h"
+#include "base/NumberText.h"
+#include "base/Translate.h"
+#include "calibration/CalIniFile.h"
+#include "files/DecimalSeparatorScope.h"
+#include "model/AppSettings.h"
+#include "model/CPTclass.h"
+#include "model/CalDeviceClass.h"
+#include "model/ConeTypes.h"
+#include "model/PPDTest.h"
+#include "model/ProcessContext.h"
+#include "model/SignalClass.h"
+#include "model/SignalSetBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace terravox {
+namespace {
+
+using I = TSignalIdent;
+
+constexpr const char* General = "General";
+constexpr const char* TestInfo = "Test info";
+constexpr const char* Project = "Project";
+constexpr const char* ZeroBefore = "Zeroshifts_before_penetration_mV";
+
+// Number text as the file's readers take it: blanks around allowed, the first
+// "," or "." is the decimal mark.
+bool TryTvoNumber(std::string_view text, double& value) {
+    std::string t(TrimBlanks(text));
+    if (const auto mark = t.find_first_of(",."); mark != std::string::npos) {
+        t[mark] = '.';
+    }
+    return TryStrToFloat(t, value, '.');
+}
+
+double TvoNumber(std::string_view text, double defaultValue) {
+    double value = 0.0;
+    return TryTvoNumber(text, value) ? value : defaultValue;
+}
+
+std::string Upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return out;
+}
+
+// The texts between the separators.
+std::vector<std::string_view> SplitOn(std::string_view line, char separator) {
+    std::vector<std::string_view> fields;
+    for (std::size_t start = 0;;) {
+        const std::size_t at = line.find(separator, start);
+        if (at == std::string_view::npos) {
+            fields.push_back(line.substr(start));
+            return fields;
+        }
+        fields.push_back(line.substr(start, at - start));
+        start = at + 1;
+    }
+}
+
+// The fields of a record.
+std::vector<std::string_view> SplitFields(std::string_view line) {
+    return SplitOn(line, ';');
+}
+
+double FieldValue(const std::vector<std::string_view>& fields, int position) {
+    if (position < 1 || static_cast<std::size_t>(position) > fields.size()) {
+        return 0.0;
+    }
+    return TvoNumber(fields[static_cast<std::size_t>(position) - 1], 0.0);
+}
+
+// "hh:nn:ss" (or "hh:nn"), the time form of the file.
+std::optional<TDateTime> ParseTime(std::string_view text) {
+    std::vector<int> parts;
+    for (const std::string_view part : SplitOn(TrimBlanks(text), ':')) {
+        int value = 0;
+        const bool digits =
+            !part.empty() && part.size() <= 2 &&
+            std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!digits || !TryStrToInt(part, value)) {
+            return std::nullopt;
+        }
+        parts.push_back(value);
+    }
+    TDateTime time = 0.0;
+    if (parts.size() < 2 || parts.size() > 3 ||
+        !TryEncodeTime(parts[0], parts[1], parts.size() == 3 ? parts[2] : 0, 0, time)) {
+        return std::nullopt;
+    }
+    return time;
+}
+
+int IntegerEntry(const TIniFile& ini, std::string_view section, std::string_view key,
+                 int defaultValue) {
+    int value = 0;
+    return TryStrToInt(ini.ReadString(section, key, ""), value) ? value : defaultValue;
+}
+
+TDateTime DateEntry(const TIniFile& ini, std::string_view section, std::string_view key,
+                    const TCpt& sounding) {
+    return ExtractDateTime(ini.ReadString(section, key, ""), sounding.Context().Clock().Now());
+}
+
+bool ReadHeader(TCpt& s, const TIniFile& ini) {
+    if (ini.ReadString(General, "Software_version", "").empty()) {
+        return false;
+    }
+    s.CPT_Unit_name = ini.ReadString(General, "CPT_Unit_name", "");
+    s.Company_executing = ini.ReadString(General, "Company executing the test", "");
+    s.CPTOperator = ini.ReadString(TestInfo, "Operator", "");
+    s.ProjectName = ini.ReadString(Project, "Project_name", "");
+    s.Jobnumber = ini.ReadString(Project, "Project_number", "");
+    s.CapacityTest = IntegerEntry(ini, TestInfo, "Capacity of the test", 100);
+    s.CapacityOfTheRig = IntegerEntry(ini, General, "Capacity of the rig", 100);
+    s.SoundingNr = ini.ReadString(TestInfo, "Test_number", "");
+    s.CPTNumberClient = ini.ReadString(TestInfo, "Client_Test_Number", "");
+    s.ClientName = ini.ReadString(TestInfo, "Client", "");
+    s.Client_representative = ini.ReadString(TestInfo, "Client_representative", "");
+    s.Start_depth_relative_to_ground_surface =
+        ini.ReadString(TestInfo, "Start_depth_relative_to_ground_surface", "");
+    s.Saturation_fluit = ini.ReadString(TestInfo, "Saturation_fluid", "");
+    s.Location = ini.ReadString(TestInfo, "Location", "");
+    if (!ini.ReadString(TestInfo, "Date", "").empty()) {
+        s.StartDate = DateEntry(ini, TestInfo, "Date", s);
+    }
+    if (const auto time = ParseTime(ini.ReadString(TestInfo, "Start_time", ""))) {
+        s.StartTime = *time;
+    }
+    if (const auto time = ParseTime(ini.ReadString(TestInfo, "Time_at_penetration_depth", ""))) {
+        s.EndDepthTimeData = *time;
+    }
+    // A ground level someone typed as text must not make the sounding unreadable.
+    s.GroundLevel =
+        static_cast<float>(TvoNumber(ini.ReadString(TestInfo, "Ground_level", ""), 0.0));
+    s.Coor_N_S = ini.ReadString(TestInfo, "Coor_N_S", "");
+    s.Coor_E_W = ini.ReadString(TestInfo, "Coor_E_W", "");
+    s.Coor_system = ini.ReadString(TestInfo, "Coor_system", "");
+    s.Ref_level = ini.ReadString(TestInfo, "Ref_Level", "0");
+    s.Standard = ini.ReadString(Project, "Standard", "");
+    s.Deviations_from_standard =
+        ini.ReadString(Project, "Particulars or deviations from the standard", "");
+    s.Test_type = ini.ReadString(TestInfo, "Test type", "");
+    // "1 plus" is not an integer and comes back as class 3, as it always did.
+    const int appClass = IntegerEntry(ini, TestInfo, "Application class", 3);
+    s.Application_class = appClass >= 0 && appClass < static_cast<int>(EnumCount<TApplicationclass>)
+                              ? static_cast<TApplicationclass>(appClass)
+                              : TApplicationclass::Application_class_3;
+    return true;
+}
+
+// The signals of the embedded calibration, with the cone information, moved
+// into the sounding. The program's settings stay as they are.
+bool ReadEmbeddedCalibration(TCpt& s, const std::filesystem::path& file,
+                             const TAppSettings& settings) {
+    TAppSettings scratchSettings = settings;
+    std::unique_ptr<TCalDevice> device;
+    std::unique_ptr<TCpt> read = std::make_unique<TCpt>(s.Context());
+    const bool ok = ReadCalibrationFile(s.Context(), scratchSettings, device, read, file.string());
+    s.ClearSignalList();
+    if (!ok) {
+        return false;
+    }
+    device->ClearSignalList();
+    std::vector<const TSignal*> signals;
+    for (const auto& signal : read->SignalList()) {
+        signals.push_back(signal.get());
+    }
+    for (const TSignal* signal : signals) {
+        s.AddSignal(read->SignalList().Extract(signal));
+    }
+    read->ConeInformation().AssignTo(s.ConeInformation());
+    for (const TTVXConeSignals code :
+         GetCalibrationConeSignalRules(GetConeSignalFlags(s.SignalList()))) {
+        s.ConeInformation().SetConeSignals(code);
+    }
+    return true;
+}
+
+// The identities whose samples the file has always given back.
+bool IsRestoredIdentity(TSignalIdent ident) {
+    switch (ident) {
+    case I::qc:
+    case I::fs_SubCone:
+    case I::Rf:
+    case I::Qst:
+    case I::EC_TVX_EC:
+    case I::EC_TVX_T:
+    case I::MagX:
+    case I::MagY:
+    case I::MagZ:
+    case I::MagX2:
+    case I::MagY2:
+    case I::MagZ2:
+    case I::u1:
+    case I::u2:
+    case I::u3:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsMagnetometer(TSignalIdent ident) {
+    return ident == I::MagX || ident == I::MagY || ident == I::MagZ || ident == I::MagX2 ||
+           ident == I::MagY2 || ident == I::MagZ2;
+}
+
+bool IsPorePressure(TSignalIdent ident) {
+    return ident == I::u1 || ident == I::u2 || ident == I::u3;
+}
+
+TSignal& AddComputedSignal(TCpt& s, TSignalIdent ident, std::string title, TFormatId format,
+                           TColor color) {
+    auto signal = std::make_unique<TSignal>(s.Context());
+    signal->SignalIdent = ident;
+    signal->SignalSource = TSignalSource::chNA;
+    signal->CalcMethod = TCalcMethod::calcm10;
+    signal->Store = false;
+    signal->FormatId = format;
+    signal->Color = color;
+    signal->SignalUnitStr = std::move(title);
+    return s.AddSignal(std::move(signal));
+}
+
+struct TRecord {
+    std::uint64_t Number = 0;
+    std::string Text;
+};
+
+// The "C"+n records of the "Data" section in number order. Records past
+// "Samples" were written by a program that may have been killed while it
+// wrote the last one: those that lack fields are left out.
+std::vector<TRecord> ReadRecords(const TIniFile& ini, std::size_t formatFields) {
+    std::int64_t committed = -1;
+    TryStrToInt64(ini.ReadString("Data", "Samples", ""), committed);
+    std::vector<TRecord> records;
+    for (std::string& entry : ini.ReadSectionValues("Data")) {
+        const std::size_t eq = entry.find('=');
+        if (eq < 2 || (entry[0] != 'C' && entry[0] != 'c')) {
+            continue;
+        }
+        const std::string_view digits = std::string_view(entry).substr(1, eq - 1);
+        if (!std::all_of(digits.begin(), digits.end(),
+                         [](char c) { return c >= '0' && c <= '9'; }) ||
+            digits.size() > 18) {
+            continue;
+        }
+        TRecord record;
+        record.Number = std::stoull(std::string(digits));
+        record.Text = entry.substr(eq + 1);
+        const bool uncommitted =
+            committed < 0 || record.Number > static_cast<std::uint64_t>(committed);
+        if (uncommitted && SplitFields(record.Text).size() < formatFields) {
+            continue;
+        }
+        records.push_back(std::move(record));
+    }
+    std::sort(records.begin(), records.end(),
+              [](const TRecord& a, const TRecord& b) { return a.Number < b.Number; });
+    return records;
+}
+
+// A record's field at a column of the Format line; the depth field of an
+// inclinometer sounding, which the Format does not list, stands after the
+// length.
+double ColumnValue(const std::vector<std::string_view>& fields, int column, int depthField) {
+    return FieldValue(fields, column >= 3 ? column + depthField : column);
+}
+
+struct TFilledSignal {
+    TSignal* Signal;
+    int Column;
+    double Scale;
+};
+
+void ReadSamples(TCpt& s, const TIniFile& ini, TTvoReadResult& result) {
+    const std::string format = ini.ReadString("Data", "Format", "");
+    const std::size_t formatFields = SplitFields(format).size();
+
+    std::vector<TFilledSignal> filled;
+    for (const auto& signal : s.SignalList()) {
+        signal->CalcMethod = TCalcMethod::calcm10;
+        const I ident = signal->SignalIdent;
+        const int column = GetTVOColomnPos(format, ident);
+        if (IsPorePressure(ident) && !result.PorePressure) {
+            continue;
+        }
+        // Signals the file has a column for get their samples too (a
+        // compression cone's fs, temperature, inclinations).
+        if (IsRestoredIdentity(ident) || column >= 2) {
+            filled.push_back({signal.get(), column, IsMagnetometer(ident) ? 1.0 / 1000.0 : 1.0});
+        }
+    }
+
+    const TSignal* ix = s.getSignal(I::i_x);
+    const TSignal* iy = s.getSignal(I::i_y);
+    TSignal* ires = nullptr;
+    if (ix != nullptr && iy != nullptr && s.getSignal(I::i_res) == nullptr) {
+        ires = &AddComputedSignal(s, I::i_res, tr("Inclination [°]"), TFormatId::fi6_1,
+                                  colors::Fuchsia);
+        result.ResultantInclination = ires;
+    }
+    const bool hasFs = s.getSignal(I::fs) != nullptr;
+    TSignal* rf = nullptr;
+    if (s.getSignal(I::Rf) == nullptr && s.getSignal(I::qc) != nullptr &&
+        (hasFs || s.getSignal(I::fs_SubCone) != nullptr)) {
+        rf = &AddComputedSignal(s, I::Rf, "Rf [%]", TFormatId::fi6_2, colors::Black);
+        rf->MinChart = 0.0f;
+        rf->MaxChart = 10.0f;
+        result.FrictionRatio = rf;
+    }
+    const int ixColumn = GetTVOColomnPos(format, I::i_x);
+    const int iyColumn = GetTVOColomnPos(format, I::i_y);
+    const int qcColumn = GetTVOColomnPos(format, I::qc);
+    const int fsColumn = GetTVOColomnPos(format, hasFs ? I::fs : I::fs_SubCone);
+
+    for (const TRecord& record : ReadRecords(ini, formatFields)) {
+        const std::vector<std::string_view> fields = SplitFields(record.Text);
+        const int depthField = fields.size() == formatFields + 1 ? 1 : 0;
+        const double length = FieldValue(fields, 2);
+        const auto add = [length](TSignal& signal, double value) {
+            signal.AddSignalValue(value, 0.0, length, length, false);
+        };
+        for (const TFilledSignal& f : filled) {
+            add(*f.Signal, ColumnValue(fields, f.Column, depthField) * f.Scale);
+        }
+        if (ires != nullptr) {
+            add(*ires, std::hypot(ColumnValue(fields, ixColumn, depthField),
+                                  ColumnValue(fields, iyColumn, depthField)));
+        }
+        if (rf != nullptr) {
+            const double qc = ColumnValue(fields, qcColumn, depthField);
+            const double fs = ColumnValue(fields, fsColumn, depthField);
+            add(*rf, qc > 0.0 && fs > 0.0 ? fs / qc * 100.0 : 0.0);
+        }
+    }
+}
+
+void FillMagnetometerDifference(TCpt& s, TSignalIdent first, TSignalIdent second,
+                                TSignal& difference) {
+    const TSignal* a = s.getSignal(first);
+    const TSignal* b = s.getSignal(second);
+    if (a == nullptr || b == nullptr) {
+        return;
+    }
+    const std::size_t count = std::min(a->ValueList().size(), b->ValueList().size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const double length = a->ValueList()[i].Length;
+        difference.AddSignalValue(a->ValueList()[i].Value - b->ValueList()[i].Value, 0.0, length,
+                                  length, false);
+    }
+}
+
+// "Instrument"/"SerialNumber" of a sounding file: legacy type text, a dot and
+// the serial number.
+void ReadConeIdentification(TCpt& s, const std::string& serial) {
+    TConeInfoObject& cone = s.ConeInformation();
+    const std::size_t dot = serial.find('.');
+    cone.TVXConeTypeStr = serial.substr(0, dot);
+    cone.SetConeSignals(ExtractTVXConeSignalsFromTVX(cone.TVXConeTypeStr));
+    const std::size_t lastDot = serial.rfind('.');
+    cone.ConeSerialnr = lastDot == std::string::npos ? std::string() : serial.substr(lastDot);
+}
+
+} // namespace
+
+bool ReadCPT_TALVO_LOGFile(TCpt& ASounding, const std::filesystem::path& FileName,
+                           const TAppSettings& settings, TTvoReadResult* Result) {
+    const TDecimalSeparatorScope separator(ASounding.Context(), '.');
+    const TIniFile ini(FileName, TIniMode::imBuffered);
+    if (!ReadHeader(ASounding, ini)) {
+        return false;
+    }
+    TTvoReadResult result;
+    if (!ReadEmbeddedCalibration(ASounding, FileName, settings)) {
+        return false;
+    }
+    if (ASounding.getSignal(I::MagX2) != nullptr) {
+        for (TSignal* dif :
+             {&AddMagX_Dif(ASounding), &AddMagY_Dif(ASounding), &AddMagZ_Dif(ASounding)}) {
+            dif->FormatId = TFormatId::fi6_1;
+            dif->Color = colors::Fuchsia;
+        }
+    }
+    constexpr double Absent = -1000000.0;
+    result.PorePressure = TvoNumber(ini.ReadString(ZeroBefore, "ch3", ""), Absent) != Absent;
+
+    ReadSamples(ASounding, ini, result);
+    if (ASounding.getSignal(I::MagX2) != nullptr) {
+        FillMagnetometerDifference(ASounding, I::MagX, I::MagX2, *ASounding.getSignal(I::MagX_dif));
+        FillMagnetometerDifference(ASounding, I::MagY, I::MagY2, *ASounding.getSignal(I::MagY_dif));
+        FillMagnetometerDifference(ASounding, I::MagZ, I::MagZ2, *ASounding.getSignal(I::MagZ_Dif));
+    }
+    for (const auto& signal : ASounding.SignalList()) {
+        signal->SetSignalList(&ASounding.SignalList());
+    }
+    if (Result != nullptr) {
+        *Result = result;
+    }
+    return ASounding.getSignal(I::qc) != nullptr || ASounding.getSignal(I::EC_TVX_EC) != nullptr ||
+           ASounding.getSignal(I::EC_TVX_T) != nullptr || ASounding.getSignal(I::MagX) != nullptr;
+}
+
+bool ReadCPT_TALVO_LOGFile_header(TCpt& ASounding, const std::filesystem::path& FileName) {
+    const TDecimalSeparatorScope separator(ASounding.Context(), '.');
+    return ReadHeader(ASounding, TIniFile(FileName, TIniMode::imBuffered));
+}
+
+bool IsItATVXLogfileFile(const std::filesystem::path& FileName) {
+    return !TIniFile(FileName, TIniMode::imBuffered)
+                .ReadString("Instrument", "SerialNumber", "")
+                .empty();
+}
+
+std::vector<std::string> NumberOfPPDsTVXlogfile(const std::filesystem::path& FileName,
+                                                char DecimalSeparator) {
+    const TIniFile ini(FileName, TIniMode::imBuffered);
+    // A damaged count lists no more tests than the file has sections.
+    const int count = std::min(IntegerEntry(ini, "PPDT", "Count", 0),
+                               static_cast<int>(ini.ReadSections().size()));
+    std::vector<std::string> tests;
+    for (int k = 1; k <= count; ++k) {
+        const double length = TvoNumber(ini.ReadString("PPDT" + IntToStr(k), "Length", ""), 0.0);
+        tests.push_back(IntToStr(k) + " At depth " +
+                        FloatToStrF(length, TFloatFormat::ffFixed, 15, 2, DecimalSeparator));
+    }
+    return tests;
+}
+
+bool ImportPPDTVXLogfile(TPPDTest& APPD, TCpt& ASounding, const std::filesystem::path& FileName,
+                         int TestNumber, TPPDStatusTexts* Status, char DecimalSeparator) {
+    const TDecimalSeparatorScope separator(ASounding.Context(), '.');
+    ASounding.FileName = FileName.string();
+    APPD.Sounding = &ASounding;
+    const TIniFile ini(FileName, TIniMode::imBuffered);
+    if (ini.ReadString(General, "Software_version", "").empty()) {
+        return false;
+    }
+    ASounding.Jobnumber = ini.ReadString(Project, "Project_number", "");
+    ASounding.ProjectName = ini.ReadString(Project, "Project_name", "");
+    ASounding.SoundingNr = ini.ReadString(TestInfo, "Test_number", "");
+    ASounding.StartDate = DateEntry(ini, TestInfo, "Date", ASounding);
+    if (const auto time = ParseTime(ini.ReadString(TestInfo, "Start_time", ""))) {
+        ASounding.StartTime = *time;
+    }
+    ReadConeIdentification(ASounding, ini.ReadString("Instrument", "SerialNumber", ""));
+
+    const std::string section = "PPDT" + IntToStr(TestNumber);
+    APPD.Number = TestNumber;
+    const double length_m = TvoNumber(ini.ReadString(section, "Length", ""), 0.0);
+    APPD.Depth = static_cast<float>(length_m * 100.0);
+    const std::string date = ini.ReadString(section, "Date", "");
+    const auto start = ParseTime(ini.ReadString(section, "Start_time", ""));
+    if (!date.empty()) {
+        APPD.StartTime =
+            CombineDateTime(DateEntry(ini, section, "Date", ASounding), start.value_or(0.0));
+    }
+    if (Status != nullptr) {
+        const TConeInfoObject& cone = ASounding.ConeInformation();
+        Status->Cone = tr("Cone:") + " " + cone.TVXConeTypeStr + cone.ConeSerialnr;
+        Status->PPD = tr("PPD:") + " " + IntToStr(TestNumber);
+        Status->ProjectNumber = tr("Project number:") + " " + ASounding.Jobnumber;
+        Status->Depth = tr("Depth:") + " " +
+                        FloatToStrF(length_m, TFloatFormat::ffFixed, 15, 2, DecimalSeparator);
+    }
+
+    // Three entries per sample: a damaged count reads no more than that.
+    const std::int64_t keys = static_cast<std::int64_t>(ini.ReadSection(section).size());
+    const std::int64_t samples =
+        std::min<std::int64_t>(IntegerEntry(ini, section, "Samples", 0), keys / 3);
+    // Whole seconds that fit the millisecond counter.
+    constexpr double MaxSeconds = std::numeric_limits<std::uint32_t>::max() / 1000.0 - 1.0;
+    for (std::int64_t i = 1; i <= samples; ++i) {
+        const std::string prefix = "S" + IntToStr(i);
+        TDispValue sample;
+        sample.Value = TvoNumber(ini.ReadString(section, prefix + "U", ""), 0.0);
+        sample.QcValue = TvoNumber(ini.ReadString(section, prefix + "qc", ""), 0.0);
+        const double seconds =
+            std::clamp(RoundHalfEven(TvoNumber(ini.ReadString(section, prefix + "T", ""), 0.0)),
+                       0.0, MaxSeconds);
+        sample.TickCount = APPD.StartTickCount + static_cast<std::uint32_t>(seconds) * 1000U;
+        sample.Time = APPD.StartTime + seconds / 86400.0;
+        if (!APPD.AddPPRec(sample)) {
+            break;
+        }
+    }
+    return true;
+}
+
+bool InitZeroValues_TVO_File(TCpt& ASounding, const std::filesystem::path& FileName) {
+    const TDecimalSeparatorScope separator(ASounding.Context(), '.');
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(FileName, error)) {
+        return false;
+    }
+    const TIniFile ini(FileName, TIniMode::imBuffered);
+    const auto zero = [&ini](const char* key) {
+        return static_cast<float>(TvoNumber(ini.ReadString(ZeroBefore, key, "0"), 0.0));
+    };
+    if (TSignal* qc = ASounding.getSignal(I::qc)) {
+        qc->ZeroValue1Start_mv = zero("ch1");
+    }
+    for (const I ident : {I::fs, I::fs_SubCone}) {
+        if (TSignal* fs = ASounding.getSignal(ident)) {
+            fs->ZeroValue1Start_mv = zero("ch2");
+            fs->ZeroValue2Start_mv = zero("ch1");
+        }
+    }
+    if (TSignal* u2 = ASounding.getSignal(I::u2)) {
+        u2->ZeroValue1Start_mv = zero("ch3");
+    }
+    return true;
+}
+
+double GetValueFromTvoDataline(std::string_view Line, int Position) {
+    return FieldValue(SplitFields(Line), Position);
+}
+
+int GetTVOColomnPos(std::string_view Format, TSignalIdent ident) {
+    const char* search = nullptr;
+    int occurrence = 1;
+    bool fallBackToFirst = false;
+    switch (ident) {
+    case I::qc:
+        search = "QC";
+        break;
+    case I::Qt_a:
+        search = "QT A";
+        break;
+    case I::Qt_Hydr:
+        search = "QT HYDR";
+        break;
+    case I::fs:
+    case I::fs_SubCone:
+        search = "FS";
+        break;
+    case I::u1:
+        search = "U1";
+        break;
+    case I::u2:
+        search = "U2";
+        break;
+    case I::u3:
+        search = "U3";
+        break;
+    case I::Temperature:
+        search = "TEMP.";
+        break;
+    case I::Qst:
+        search = "QST";
+        break;
+    case I::Qt:
+        search = "QT";
+        break;
+    case I::i_res:
+        search = "RES";
+        break;
+    case I::i_x:
+        search = "X";
+        break;
+    case I::i_y:
+        search = "Y";
+        break;
+    case I::Depth_signal:
+        search = "Depth [m]";
+        break;
+    case I::SampleTime:
+        search = "Sample time";
+        break;
+    case I::EC_TVX_EC:
+        search = "Ec [S/m]";
+        break;
+    case I::Gamma_count:
+        search = "Gamma";
+        break;
+    case I::MagX:
+        search = "MAGX";
+        break;
+    case I::MagY:
+        search = "MAGY";
+        break;
+    case I::MagZ:
+        search = "MAGZ";
+        break;
+    case I::MagX2:
+        search = "MAGX";
+        occurrence = 2;
+        break;
+    case I::MagY2:
+        search = "MAGY";
+        occurrence = 2;
+        break;
+    case I::MagZ2:
+        search = "MAGZ";
+        occurrence = 2;
+        break;
+    case I::EC_TVX_T:
+        search = "TEMP.";
+        occurrence = 2;
+        fallBackToFirst = true;
+        break;
+    default:
+        return 0;
+    }
+    if (Format.empty()) {
+        return 0;
+    }
+    const std::string format = Upper(Format);
+    const std::string wanted = Upper(search);
+    // Every field the Format closes with ";" (the raw line after the last
+    // one has no column of its own).
+    int field = 0;
+    int first = 0;
+    int seen = 0;
+    for (std::size_t start = 0;;) {
+        const std::size_t semicolon = format.find(';', start);
+        if (semicolon == std::string::npos) {
+            break;
+        }
+        ++field;
+        if (std::string_view(format).substr(start, semicolon - start).find(wanted) !=
+            std::string_view::npos) {
+            if (++seen == 1) {
+                first = field;
+            }
+            if (seen == occurrence) {
+                return field;
+            }
+        }
+        start = semicolon + 1;
+    }
+    return fallBackToFirst && first > 0 ? first : 1;
+}
+
+} // namespace terravox

@@ -1,0 +1,215 @@
+#include "files/TvoFileStore.h"
+
+#include "base/Cp1252.h"
+#include "base/NumberText.h"
+#include "base/TextFile.h"
+#include "files/TVXLogFile.h"
+
+#include <algorithm>
+#include <fstream>
+#include <system_error>
+
+namespace terravox {
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+    a = TrimBlanks(a);
+    b = TrimBlanks(b);
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        const auto lower = [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        };
+        return lower(x) == lower(y);
+    });
+}
+
+// The section named by a "[Section]" line; nothing for other lines.
+std::optional<std::string_view> SectionOfLine(std::string_view line) {
+    const std::string_view t = TrimBlanks(line);
+    if (t.empty() || t.front() != '[') {
+        return std::nullopt;
+    }
+    const std::size_t close = t.find(']');
+    return t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1);
+}
+
+bool IsEmptyLine(const std::string& line) {
+    return TrimBlanks(line).empty();
+}
+
+// Moves the first section called `tail` (header and lines) to the end, without
+// the blank lines that closed it.
+void MoveSectionLast(std::vector<std::string>& lines, std::string_view tail) {
+    const auto isHeader = [](const std::string& line) { return SectionOfLine(line).has_value(); };
+    const auto first = std::find_if(lines.begin(), lines.end(), [tail](const std::string& line) {
+        const auto name = SectionOfLine(line);
+        return name && SameName(*name, tail);
+    });
+    if (first == lines.end()) {
+        return;
+    }
+    const auto last = std::find_if(first + 1, lines.end(), isHeader);
+    std::vector<std::string> block(first, last);
+    lines.erase(first, last);
+    while (!block.empty() && IsEmptyLine(block.back())) {
+        block.pop_back();
+    }
+    while (!lines.empty() && IsEmptyLine(lines.back())) {
+        lines.pop_back();
+    }
+    lines.insert(lines.end(), block.begin(), block.end());
+}
+
+std::string EntryLine(std::string_view key, std::string_view value) {
+    std::string line = std::string(key) + "=" + std::string(value);
+    // An entry is one line, as the INI layer writes it.
+    std::replace_if(
+        line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return line;
+}
+
+} // namespace
+
+TTvoFileStore::TTvoFileStore(std::filesystem::path fileName) : FFileName(std::move(fileName)) {}
+
+void TTvoFileStore::Load() {
+    const std::optional<std::string> bytes = ReadFileBytes(FFileName);
+    FModel.SetText(bytes ? Cp1252ToUtf8(*bytes) : std::string());
+    FTail.clear();
+    FTailSamples.reset();
+    FLoaded = true;
+    // Where its sections stand is not known: the next change rewrites it.
+    FNeedsSave = true;
+}
+
+void TTvoFileStore::Sync() {
+    if (!FLoaded) {
+        Load();
+        return;
+    }
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(FFileName, error);
+    bool same = !error && size == FSize;
+    if (same && !FTailBytes.empty()) {
+        std::ifstream in(FFileName, std::ios::binary);
+        std::string tail(FTailBytes.size(), '\0');
+        in.seekg(static_cast<std::streamoff>(FSize - FTailBytes.size()));
+        same =
+            in.read(tail.data(), static_cast<std::streamsize>(tail.size())) && tail == FTailBytes;
+    }
+    if (!same) {
+        Load();
+    }
+}
+
+void TTvoFileStore::SetTail(std::string_view section) {
+    if (SameName(FTail, section) && !FTail.empty()) {
+        return;
+    }
+    if (!FTail.empty() && FTailSamples) {
+        FModel.WriteString(FTail, "Samples", *FTailSamples);
+    }
+    FTail = std::string(section);
+    FTailSamples.reset();
+    if (FModel.ValueExists(FTail, "Samples")) {
+        FTailSamples = FModel.ReadString(FTail, "Samples", "");
+        FModel.DeleteKey(FTail, "Samples");
+    }
+    FNeedsSave = true;
+}
+
+void TTvoFileStore::SetTailSamples(std::string_view samples) {
+    FTailSamples = std::string(samples);
+    FNeedsSave = true;
+}
+
+void TTvoFileStore::Save() {
+    std::vector<std::string> lines = SplitLines(FModel.GetText());
+    if (!FTail.empty()) {
+        MoveSectionLast(lines, FTail);
+    }
+    InsertSectionLineBreaks(lines);
+    FModel.SetText(JoinLinesCrLf(lines));
+    std::string tailLine;
+    if (!FTail.empty() && FTailSamples) {
+        tailLine = Utf8ToCp1252(EntryLine("Samples", *FTailSamples) + "\r\n");
+    }
+    std::string bytes = Utf8ToCp1252(JoinLinesCrLf(lines)) + tailLine;
+    try {
+        ReplaceFileAtomically(FFileName, bytes);
+    } catch (const TFileError&) {
+        Invalidate();
+        throw;
+    }
+    FSize = bytes.size();
+    FTailBytes = std::move(tailLine);
+    FNeedsSave = false;
+}
+
+bool TTvoFileStore::TryAppendInPlace(const std::string& bytes) {
+    std::fstream file(FFileName, std::ios::in | std::ios::out | std::ios::binary);
+    if (!file.is_open() || !file.seekg(0, std::ios::end) ||
+        static_cast<std::uintmax_t>(file.tellg()) != FSize) {
+        return false;
+    }
+    const auto offset = static_cast<std::streamoff>(FSize - FTailBytes.size());
+    std::string onDisk(FTailBytes.size(), '\0');
+    if (!file.seekg(offset) ||
+        !file.read(onDisk.data(), static_cast<std::streamsize>(onDisk.size())) ||
+        onDisk != FTailBytes) {
+        return false;
+    }
+    // One write, then flush: a program killed now leaves the old last line
+    // or the new lines, and a reader takes every complete record either way.
+    file.seekp(offset);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file.flush();
+    if (!file) {
+        // Put the old end back so the file is as it was before the call.
+        file.clear();
+        file.seekp(offset);
+        file.write(FTailBytes.data(), static_cast<std::streamsize>(FTailBytes.size()));
+        file.close();
+        std::error_code ignored; // best effort: the error below is what counts
+        std::filesystem::resize_file(FFileName, FSize, ignored);
+        Invalidate();
+        throw TFileError("Could not append to the file", FFileName);
+    }
+    return true;
+}
+
+void TTvoFileStore::Append(std::string_view section, const TEntries& entries,
+                           std::string_view samples) {
+    bool inPlace = FLoaded && !FNeedsSave && !FTail.empty() && SameName(FTail, section);
+    for (const auto& entry : entries) {
+        inPlace = inPlace && !FModel.ValueExists(section, entry.first);
+    }
+    if (inPlace) {
+        std::string text;
+        for (const auto& [key, value] : entries) {
+            text += EntryLine(key, value) + "\r\n";
+        }
+        const std::string tailLine = Utf8ToCp1252(EntryLine("Samples", samples) + "\r\n");
+        const std::string bytes = Utf8ToCp1252(text) + tailLine;
+        if (TryAppendInPlace(bytes)) {
+            for (const auto& [key, value] : entries) {
+                FModel.WriteString(section, key, value);
+            }
+            FTailSamples = std::string(samples);
+            FSize = FSize - FTailBytes.size() + bytes.size();
+            FTailBytes = tailLine;
+            return;
+        }
+        Load();
+    } else {
+        Sync();
+    }
+    SetTail(section);
+    for (const auto& [key, value] : entries) {
+        FModel.WriteString(section, key, value);
+    }
+    FTailSamples = std::string(samples);
+    Save();
+}
+
+} // namespace terravox

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "acquisition/ZeroPage.h"
+
+namespace terravox {
+
+// The zero readings before the test of an earlier sounding, for the zero page:
+// from a sounding file (".TVO"). GEF files are not read yet: they count as
+// unreadable until the GEF reader exists.
+class TZeroValuesFileReader final : public IZeroValuesFileReader {
+public:
+    bool ReadTVOZeroValues(const std::filesystem::path& file, TCpt& ACpt) override;
+    bool ReadGEFZeroValues(const std::filesystem::path& file, TCpt& ACpt) override;
+};
+
+} // namespace terravox

@@ -1,0 +1,31 @@
+#include "model/PPDTest.h"
+
+#include "base/NumberText.h"
+
+#include <new>
+
+namespace terravox {
+
+std::unique_ptr<TPPDTestBase> TPPDTest::Clone() const {
+    return std::make_unique<TPPDTest>(*this);
+}
+
+bool TPPDTest::AddPPRec(const TDispValue& APPRec) {
+    try {
+        FPPDVarsList.push_back(APPRec);
+    } catch (const std::bad_alloc&) {
+        // A test that runs for days must not end the sounding; the caller
+        // decides what a sample that was not stored means.
+        return false;
+    }
+    return true;
+}
+
+int TPPDTest::CalcTimeInSec(std::uint32_t ATick) const {
+    // Unsigned difference: a counter that wrapped past 2^32 ms still gives
+    // the elapsed time.
+    const std::uint32_t elapsed = ATick - StartTickCount;
+    return static_cast<int>(RoundHalfEven(elapsed / 1000.0));
+}
+
+} // namespace terravox

@@ -1,0 +1,328 @@
+#include "TvoTestSupport.h"
+
+#include "base/IniFile.h"
+#include "base/NumberText.h"
+#include "files/TVXLogFile_Import.h"
+#include "model/SignalClass.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <stdexcept>
+
+namespace terravox::test {
+namespace {
+
+const char* const Line1 = "1000000|150000|50000|0|0|0|0|0|0|0|34|56|";
+const char* const Line2 = "1210000|-30000|-20000|0|0|0|0|0|0|0|35|7|";
+const char* const Line3 = "800000|60000|-1000|0|0|0|0|0|0|0|36|50|";
+
+void FillTestInformation(TCpt& s) {
+    s.CPT_Unit_name = "Rig 7";
+    s.Unit_type = TUnit_type::ut_Truck;
+    s.Company_executing = "Field Co";
+    s.Reaction_force_itemindex = 1;
+    s.CPTOperator = "J. Doe";
+    s.ProjectName = "Harbour quay";
+    s.Jobnumber = "P-2026-17";
+    s.CapacityTest = 150;
+    s.CapacityOfTheRig = 200;
+    s.SoundingNr = "CPT01";
+    s.ClientName = "Port authority";
+    s.Saturation_fluit = "Glycerin";
+    s.Location = "Quay 3";
+    s.StartDate = EncodeDate(2026, 12, 13);
+    s.StartTime = EncodeTime(9, 5, 7, 0);
+    s.EndDepthTimeData = EncodeTime(9, 45, 0, 0);
+    s.EndOfTestTime = EncodeTime(10, 2, 3, 0);
+    s.PredrillingType = TPredrilling::pt_Predrilling;
+    s.PreDrill_m = 0.5f;
+    s.BackfillingType = TFillingHole::fh_Grout;
+    s.WaterLevel = "1,5";
+    s.GroundLevel = -0.004f;
+    s.Ref_level = "NAP";
+    s.Standard = "ISO 22476-1";
+    s.Test_type = "TE2";
+    s.Application_class = TApplicationclass::Application_class_2;
+    s.Sounding_operator_comments = "Stiff layer at 2 m";
+    s.StopCriteria = 6;
+    s.DescriptionCPT = {"first line", "second line"};
+}
+
+// The whole life of a small sounding file: the header at the start, three
+// records, a dissipation test with two samples, a record after it and the
+// header at the end.
+void RecordGoldenSounding(TTvoWorld& w) {
+    FillTestInformation(w.Sounding);
+    w.Writer->WriteCPT_TALVO_LOGFile_header(w.Sounding, true);
+    w.SoundingStates = TSoundingStates::sdStarted;
+    w.AddLine(Line1, true);
+    w.AddLine(Line2);
+    w.AddLine(Line3);
+    TPPDTest& test = w.StartDissipation(2.0f);
+    w.AddDissipationSample(test, 0.1234, 4.5, 5000);
+    w.AddDissipationSample(test, 0.0995, 4.25, 6499);
+    w.AddLine(Line1);
+    for (const auto& signal : w.Sounding.SignalList()) {
+        signal->ZeroValue1Start_mv = 0.25f;
+        signal->ZeroValue1End_mv = 0.5f;
+    }
+    w.SoundingStates = TSoundingStates::sdSaveData_atEnd_TVO;
+    w.Writer->WriteCPT_TALVO_LOGFile_header(w.Sounding, false);
+}
+
+TEST(TvoWriter, WritesTheGoldenFile) {
+    TTvoWorld w;
+    RecordGoldenSounding(w);
+    const std::string expected = FileText(Fixtures + "/files/golden.TVO");
+    const std::string actual = FileText(w.File());
+    if (actual != expected) {
+        const auto kept = std::filesystem::temp_directory_path() / "terravox-golden-actual.TVO";
+        std::filesystem::copy_file(w.File(), kept,
+                                   std::filesystem::copy_options::overwrite_existing);
+        FAIL() << "differs from the golden file; written as " << kept;
+    }
+}
+
+TEST(TvoWriter, StartHeaderHasNoValuesAfterTheTestYet) {
+    TTvoWorld w;
+    w.Writer->WriteCPT_TALVO_LOGFile_header(w.Sounding, true);
+    const TIniFile ini(w.File(), TIniMode::imBuffered);
+    for (const char* section :
+         {"Zeroshifts_after_penetration_mV", "Zeroshifts_drift_during_test_mV"}) {
+        const auto values = ini.ReadSectionValues(section);
+        ASSERT_FALSE(values.empty()) << section;
+        for (const std::string& value : values) {
+            EXPECT_EQ(value.substr(value.find('=')), "=N.A.") << section;
+        }
+    }
+    EXPECT_EQ(ini.ReadString("Data", "Samples", ""), "0");
+    EXPECT_EQ(ini.ReadString("Test info", "Time_at_penetration_depth", ""), "N.A.");
+    EXPECT_EQ(ini.ReadString("Test info", "End_of_Test_Time", ""), "N.A.");
+}
+
+// Entries whose value depends on more than one field of the sounding.
+TEST(TvoWriter, HeaderEntriesFollowTheirConditions) {
+    struct TCase {
+        const char* Name;
+        void (*Arrange)(TCpt&, TAppSettings&);
+        const char* Key;
+        const char* Expected; // nullptr: the entry is not written
+    };
+    const TCase cases[] = {
+        {"comma in water level", [](TCpt& s, TAppSettings&) { s.WaterLevel = "1,5"; },
+         "Depth to the groundwater table", "1.5"},
+        {"collapsed hole wins over no water",
+         [](TCpt& s, TAppSettings&) {
+             s.NoWaterFound = true;
+             s.CPT_hole_collapsed = true;
+         },
+         "Depth to the groundwater table", "CPT hole collapsed"},
+        {"no water", [](TCpt& s, TAppSettings&) { s.NoWaterFound = true; },
+         "Depth to the groundwater table", "No water found"},
+        {"mechanical cone test type",
+         [](TCpt& s, TAppSettings&) {
+             s.ConeInformation().ConeType = TConeType::ctMechanical;
+             s.Test_type = "TE2";
+         },
+         "Test type", "TM3"},
+        {"mechanical cone class",
+         [](TCpt& s, TAppSettings&) {
+             s.ConeInformation().ConeType = TConeType::ctDiscTriple;
+             s.Application_class = TApplicationclass::Application_class_1_plus;
+         },
+         "Application class", "7"},
+        {"class 1 plus",
+         [](TCpt& s, TAppSettings&) {
+             s.Application_class = TApplicationclass::Application_class_1_plus;
+         },
+         "Application class", "1 plus"},
+        {"other stop criterion",
+         [](TCpt& s, TAppSettings& settings) {
+             s.StopCriteria = 9;
+             settings.OtherStopCriterion = "Refusal on boulder";
+         },
+         "Stop_criteria", "Refusal on boulder"},
+        {"unknown stop criterion", [](TCpt& s, TAppSettings&) { s.StopCriteria = 42; },
+         "Stop_criteria", "End depth reached"},
+        {"other rig type",
+         [](TCpt& s, TAppSettings&) {
+             s.Unit_type = TUnit_type::ut_OtherTypeOfRig;
+             s.OtherTypeOfRig = "Pontoon";
+         },
+         "Unit_type", "Pontoon;"},
+        {"no pilot hole: no predrilling depth", [](TCpt&, TAppSettings&) {},
+         "Depth of predrilling or trenching depth", nullptr},
+        {"predrilled",
+         [](TCpt& s, TAppSettings&) {
+             s.PredrillingType = TPredrilling::pt_Other_namely;
+             s.PredrillingText = "auger";
+             s.PreDrill_m = 1.996f;
+         },
+         "Predrilling or trenching type", "Other_namely:auger"},
+        {"ground level rounded", [](TCpt& s, TAppSettings&) { s.GroundLevel = -1.996f; },
+         "Ground_level", "-2.00"},
+        {"other saturation fluid",
+         [](TCpt& s, TAppSettings& settings) {
+             s.Saturation_fluit = "Other";
+             settings.Saturation_fluid = TSaturation_fluid::Sf_Other;
+             settings.OtherSaturation_fluidStr = "silicone";
+         },
+         "Saturation_fluid", "Other silicone"},
+        {"coordinates only with XY", [](TCpt& s, TAppSettings&) { s.Coor_N_S = "52.1"; },
+         "Coor_N_S", nullptr},
+        {"geographic coordinates carry their hemisphere",
+         [](TCpt& s, TAppSettings& settings) {
+             s.UseXYCoor = true;
+             s.NortSouthStr = "N";
+             s.Coor_N_S = "52.1";
+             settings.XYIDNumber = 1;
+         },
+         "Coor_N_S", "N52.1"},
+    };
+    for (const TCase& c : cases) {
+        TTvoWorld w;
+        c.Arrange(w.Sounding, w.Settings);
+        w.Writer->WriteCPT_TALVO_LOGFile_header(w.Sounding, false);
+        const TIniFile ini(w.File(), TIniMode::imBuffered);
+        const std::string section = std::string(c.Key) == "Unit_type" ? "General" : "Test info";
+        if (c.Expected == nullptr) {
+            EXPECT_FALSE(ini.ValueExists(section, c.Key)) << c.Name;
+        } else {
+            EXPECT_EQ(ini.ReadString(section, c.Key, "<none>"), c.Expected) << c.Name;
+        }
+    }
+}
+
+TEST(TvoWriter, RecordValuesAreFixedPointWithHalfToEven) {
+    TTvoWorld w;
+    const struct {
+        double Qc;
+        const char* Text;
+    } cases[] = {{-0.00004, "0.0000"}, {-0.00006, "-0.0001"}, {-0.5, "-0.5000"},
+                 {1.99996, "2.0000"},  {-1.99996, "-2.0000"}, {0.00125, "0.0012"}};
+    TSignal& qc = *w.Sounding.getSignal(TSignalIdent::qc);
+    for (const auto& c : cases) {
+        qc.ClearValueList();
+        qc.ValueList().push_back(TSignalValue{0.0, 0.0f, 0.0, 0.0, c.Qc});
+        const std::string record = TvoDataRecord(w.Sounding, "raw|", 0.0, 1.52);
+        EXPECT_EQ(record.substr(0, record.find("; ")), std::string("CPT data;1.520;") + c.Text)
+            << c.Qc;
+    }
+}
+
+TEST(TvoWriter, InclinometerRecordsCarryTheDepthAfterTheLength) {
+    TTvoWorld w;
+    w.Sounding.Inlinometer = true;
+    EXPECT_EQ(TvoDataRecord(w.Sounding, "raw|", 1.2345, 1.25).substr(0, 21),
+              "CPT data;1.250;1.234;");
+}
+
+// After every record a reader that opens the file sees every record so far,
+// and the records went into the file in place, not into a new file.
+TEST(TvoWriter, EveryRecordIsReadableAtOnceAndAppendedInPlace) {
+    TTvoWorld w;
+    w.Writer->WriteCPT_TALVO_LOGFile_header(w.Sounding, true);
+    const auto watch = w.Dir.Path() / "watch.TVO";
+    std::filesystem::create_hard_link(w.File(), watch);
+    for (int n = 1; n <= 20; ++n) {
+        w.AddLine(n % 2 == 0 ? Line1 : Line2, n == 1);
+        TCpt back(w.Context);
+        ASSERT_TRUE(ReadCPT_TALVO_LOGFile(back, w.File(), w.Settings)) << n;
+        ASSERT_EQ(back.getSignal(TSignalIdent::qc)->ValueList().size(),
+                  static_cast<std::size_t>(n));
+        EXPECT_DOUBLE_EQ(back.getSignal(TSignalIdent::qc)->ValueList().back().Value,
+                         n % 2 == 0 ? 50.0 : 60.5);
+    }
+    EXPECT_EQ(FileText(watch), FileText(w.File()));
+    const std::string text = FileText(w.File());
+    EXPECT_EQ(text.substr(text.size() - 15), "|\r\nSamples=20\r\n")
+        << text.substr(text.size() - 40);
+}
+
+// A program killed in the middle of a record leaves the file as it was or
+// with part of the new record: the reader takes every complete record.
+TEST(TvoWriter, AKilledWriteLeavesEveryCompleteRecordReadable) {
+    TTvoWorld w;
+    w.Writer->WriteCPT_TALVO_LOGFile_header(w.Sounding, true);
+    w.AddLine(Line1, true);
+    w.AddLine(Line2);
+    const std::string before = FileText(w.File());
+    w.AddLine(Line3);
+    const std::string after = FileText(w.File());
+    const std::size_t offset = before.rfind("Samples=2");
+    ASSERT_EQ(after.substr(0, offset), before.substr(0, offset));
+    for (std::size_t written = 0; written <= after.size() - offset; ++written) {
+        // The first `written` bytes of the new end reached the disk.
+        std::string torn = after.substr(0, offset + written);
+        if (torn.size() < before.size()) {
+            torn += before.substr(torn.size());
+        }
+        WriteText(w.File(), torn);
+        TCpt back(w.Context);
+        ASSERT_TRUE(ReadCPT_TALVO_LOGFile(back, w.File(), w.Settings)) << written;
+        const auto& qc = back.getSignal(TSignalIdent::qc)->ValueList();
+        ASSERT_TRUE(qc.size() == 2 || qc.size() == 3) << written << ": " << qc.size();
+        EXPECT_DOUBLE_EQ(qc[1].Value, 60.5);
+        if (qc.size() == 3) {
+            EXPECT_DOUBLE_EQ(qc[2].Value, 40.0) << written;
+        }
+    }
+}
+
+// Someone else changed the file between two records: the writer starts from
+// what is on disk instead of writing at a stale place.
+TEST(TvoWriter, AFileChangedByAnotherProgramIsReloadedBeforeTheNextRecord) {
+    TTvoWorld w;
+    w.Writer->WriteCPT_TALVO_LOGFile_header(w.Sounding, true);
+    w.AddLine(Line1, true);
+    {
+        TIniFile other(w.File());
+        other.WriteString("Test info", "Location", "Quay 4, corrected");
+    }
+    w.AddLine(Line2);
+    const TIniFile ini(w.File(), TIniMode::imBuffered);
+    EXPECT_EQ(ini.ReadString("Test info", "Location", ""), "Quay 4, corrected");
+    EXPECT_EQ(ini.ReadString("Data", "Samples", ""), "2");
+    EXPECT_FALSE(ini.ReadString("Data", "C1", "").empty());
+    EXPECT_FALSE(ini.ReadString("Data", "C2", "").empty());
+}
+
+TEST(TvoWriter, AFailedWriteThrowsLeavesTheFileAndRestoresTheSeparator) {
+    TTvoWorld w;
+    w.Writer->WriteCPT_TALVO_LOGFile_header(w.Sounding, true);
+    w.AddLine(Line1, true);
+    const std::string before = FileText(w.File());
+    w.Context.DecimalSeparator = ',';
+    // The sounding's file name now points into a folder that does not exist.
+    const std::string name = w.Sounding.FileName;
+    w.Sounding.FileName = (w.Dir.Path() / "missing" / "T01.GEF").string();
+    EXPECT_THROW(w.Writer->WriteCPT_TALVO_LOGFile_header(w.Sounding, false), TFileError);
+    EXPECT_THROW(w.AddLine(Line2), TFileError);
+    EXPECT_EQ(w.Context.DecimalSeparator, ',');
+    w.Sounding.FileName = name;
+    EXPECT_EQ(FileText(w.File()), before);
+    // The writer carries on from the file once it can write again.
+    w.AddLine(Line3);
+    const TIniFile ini(w.File(), TIniMode::imBuffered);
+    EXPECT_EQ(ini.ReadString("Data", "Samples", ""), "3");
+    EXPECT_TRUE(ini.ReadString("Data", "C2", "").empty());
+}
+
+TEST(TvoWriter, SectionLineBreaksAreNotDoubled) {
+    std::vector<std::string> lines{"[A]", "a=1", "[B]", "", "[C]", "c=3"};
+    InsertSectionLineBreaks(lines);
+    EXPECT_EQ(lines, (std::vector<std::string>{"[A]", "a=1", "", "[B]", "", "[C]", "c=3"}));
+    InsertSectionLineBreaks(lines);
+    EXPECT_EQ(lines.size(), 7U);
+}
+
+TEST(TvoWriter, DissipationWritesNothingWithoutATest) {
+    TTvoWorld w;
+    w.Writer->WritePPDT_header(w.Sounding, 120.0);
+    w.Writer->WritePPDT_Data_log(w.Sounding);
+    EXPECT_FALSE(std::filesystem::exists(w.File()));
+}
+
+} // namespace
+} // namespace terravox::test

@@ -1,0 +1,124 @@
+#pragma once
+
+// A sounding recorded into a sounding file in a temporary folder, under a
+// fixed clock, with an instrument loaded from the calibration fixtures.
+
+#include "acquisition/SoundingStates.h"
+#include "base/Clock.h"
+#include "base/DateTime.h"
+#include "base/TextFile.h"
+#include "calibration/CalIniFile.h"
+#include "files/TVXLogFile.h"
+#include "model/AppSettings.h"
+#include "model/CPTclass.h"
+#include "model/CalDeviceClass.h"
+#include "model/PPDTest.h"
+#include "model/ProcessContext.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace terravox::test {
+
+inline const std::string Fixtures = TERRAVOX_FIXTURES;
+// The certificates of the calibration fixtures were issued with this phrase.
+inline const std::string FixturePassPhrase = "Known answer pass phrase, forty chars.!!";
+
+class TFixedClock final : public IWallClock {
+public:
+    TDateTime Now() const override { return Time; }
+    TDateTime Time = EncodeDate(2026, 12, 13) + EncodeTime(10, 15, 30, 0);
+};
+
+class TTempDir {
+public:
+    TTempDir() {
+        std::random_device random;
+        FPath = std::filesystem::temp_directory_path() /
+                ("terravox-tvo-test-" + std::to_string(random()) + std::to_string(random()));
+        std::filesystem::create_directories(FPath);
+    }
+    ~TTempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(FPath, ignored);
+    }
+    TTempDir(const TTempDir&) = delete;
+    TTempDir& operator=(const TTempDir&) = delete;
+    const std::filesystem::path& Path() const { return FPath; }
+
+private:
+    std::filesystem::path FPath;
+};
+
+inline std::string FileText(const std::filesystem::path& file) {
+    return ReadFileBytes(file).value_or("<missing>");
+}
+
+inline void WriteText(const std::filesystem::path& file, const std::string& bytes) {
+    ReplaceFileAtomically(file, bytes);
+}
+
+// A sounding with the instrument of a cone file, writing its sounding file
+// through a writer as the acquisition does.
+class TTvoWorld {
+public:
+    explicit TTvoWorld(const std::string& coneFile = Fixtures + "/cli/cone_cfp.cal")
+        : Sounding(Context) {
+        Context.SetClock(&Clock);
+        Settings.CertificatePassPhrase = FixturePassPhrase;
+        const bool loaded =
+            ReadCalibrationInfo(Context, Settings, Device, &Sounding, coneFile, std::string());
+        EXPECT_TRUE(loaded) << coneFile;
+        Writer = std::make_unique<TTvoFileWriter>(
+            TTvoWriterSeams{Context, Settings, SoundingStates, Device.get()});
+        Context.CurrentSoundingSignals = &Sounding.SignalList();
+        Sounding.FileName = (Dir.Path() / "T01.GEF").string();
+        Sounding.OutputFileTypeSet = TCPTFileTypeSet{TCPTFileType::TALVO};
+        Sounding.Outputs.SoundingFile = Writer.get();
+        SoundingStates = TSoundingStates::sdZeroCal;
+    }
+
+    std::filesystem::path File() const { return Dir.Path() / "T01.TVO"; }
+
+    void AddLine(const std::string& line, bool first = false) {
+        Sounding.AddDigitiserLine(line, line, true, false, first,
+                                  static_cast<int>(std::count(line.begin(), line.end(), '|')));
+    }
+
+    TPPDTest& StartDissipation(float depth_cm) {
+        auto test = std::make_unique<TPPDTest>();
+        test->Depth = depth_cm;
+        test->Sounding = &Sounding;
+        test->StartTickCount = 5000;
+        TPPDTest& added = *test;
+        Sounding.PPDList().push_back(std::move(test));
+        added.Number = static_cast<int>(Sounding.PPDList().size());
+        Writer->WritePPDT_header(Sounding, depth_cm);
+        return added;
+    }
+
+    void AddDissipationSample(TPPDTest& test, double u, double qc, std::uint32_t tick) {
+        TDispValue sample;
+        sample.Value = u;
+        sample.QcValue = qc;
+        sample.TickCount = tick;
+        ASSERT_TRUE(test.AddPPRec(sample));
+        Writer->WritePPDT_Data_log(Sounding);
+    }
+
+    TTempDir Dir;
+    TFixedClock Clock;
+    TProcessContext Context;
+    TAppSettings Settings;
+    TSoundingStates SoundingStates = TSoundingStates::sdIdle;
+    std::unique_ptr<TCalDevice> Device;
+    TCpt Sounding;
+    std::unique_ptr<TTvoFileWriter> Writer;
+};
+
+} // namespace terravox::test
