@@ -1,5 +1,7 @@
 #include "CliCommands.h"
 
+#include "RecordCommand.h"
+#include "RecordOptions.h"
 #include "SignalsCommand.h"
 
 #include <ostream>
@@ -13,7 +15,8 @@ std::string UsageText() {
            "  signals --cone FILE [--module FILE] [--counts-per-mv C] [--zero LINE]\n"
            "          [--no-use-u] [--first-at-zero]\n"
            "      Loads an instrument's calibration, adds the logger lines read from\n"
-           "      standard input to a sounding and prints every signal's samples as CSV.\n";
+           "      standard input to a sounding and prints every signal's samples as CSV.\n" +
+           RecordUsage();
 }
 
 int RunCli(const std::vector<std::string>& args, TCliStreams streams) {
@@ -24,6 +27,8 @@ int RunCli(const std::vector<std::string>& args, TCliStreams streams) {
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (args[0] == "signals")
         return RunSignalsCommand(rest, streams);
+    if (args[0] == "record")
+        return RunRecordCommand(rest, streams);
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         streams.Out << UsageText();
         return ExitOk;

@@ -1,0 +1,103 @@
+#include "HeadlessViews.h"
+
+#include <ostream>
+
+namespace terravox::cli {
+
+namespace {
+
+const char* KindName(TPromptKind kind) {
+    switch (kind) {
+    case TPromptKind::pkInformation:
+        return "information";
+    case TPromptKind::pkConfirmation:
+        return "confirmation";
+    case TPromptKind::pkWarning:
+        return "warning";
+    case TPromptKind::pkError:
+        return "error";
+    }
+    return "message";
+}
+
+const char* ButtonName(TPromptButton button) {
+    switch (button) {
+    case TPromptButton::pbOk:
+        return "OK";
+    case TPromptButton::pbCancel:
+        return "Cancel";
+    case TPromptButton::pbYes:
+        return "Yes";
+    case TPromptButton::pbNo:
+        return "No";
+    case TPromptButton::pbAbort:
+        return "Abort";
+    case TPromptButton::pbRetry:
+        return "Retry";
+    case TPromptButton::pbIgnore:
+        return "Ignore";
+    }
+    return "?";
+}
+
+// One report line per box, however many lines its text has.
+std::string OneLine(const std::string& text) {
+    std::string line;
+    for (const char c : text) {
+        if (c == '\n')
+            line += "\\n";
+        else if (c != '\r')
+            line += c;
+    }
+    return line;
+}
+
+constexpr std::string_view kMainloopError = "Mainloop error! ";
+
+} // namespace
+
+TPromptButton TPolicyPrompts::Show(TPromptKind kind, const std::string& text,
+                                   TPromptButtons buttons) {
+    using B = TPromptButton;
+    B answer = B::pbOk;
+    if (buttons.Contains(B::pbAbort) && buttons.Contains(B::pbIgnore)) {
+        answer = FZeroPolicy == TZeroPolicy::zpAbort ? B::pbAbort : B::pbIgnore;
+        ZeroAbortGiven = ZeroAbortGiven || answer == B::pbAbort;
+    } else if (buttons.Contains(B::pbYes)) {
+        answer = B::pbYes;
+    } else if (!buttons.Contains(B::pbOk)) {
+        for (const B candidate : {B::pbCancel, B::pbNo, B::pbAbort, B::pbRetry, B::pbIgnore}) {
+            if (buttons.Contains(candidate)) {
+                answer = candidate;
+                break;
+            }
+        }
+    }
+    if (BeforeBox)
+        BeforeBox();
+    LastText = text;
+    if (text.rfind(kMainloopError, 0) == 0)
+        ++MainloopErrorsInARow;
+    else
+        MainloopErrorsInARow = 0;
+    FReport << "message " << KindName(kind) << ": " << OneLine(text) << " -> " << ButtonName(answer)
+            << '\n'
+            << std::flush;
+    return answer;
+}
+
+void TReportedCableView::ShowCableProblem(const std::string& title, const std::string& message) {
+    if (FShowing)
+        return;
+    FShowing = true;
+    FReport << "cable problem: " << OneLine(title) << ": " << OneLine(message) << '\n'
+            << std::flush;
+}
+
+void THeadlessSoundingWindow::SetCell(int col, int /*row*/, const std::string& text) {
+    // Column 1 of the zero page holds the current value of each channel.
+    if (col == 1 && !text.empty())
+        ++FLiveZeroValues;
+}
+
+} // namespace terravox::cli

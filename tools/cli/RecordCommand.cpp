@@ -1,0 +1,222 @@
+#include "RecordCommand.h"
+
+#include "HeadlessViews.h"
+#include "PosixSerialPort.h"
+#include "RealTimeSource.h"
+#include "RecordOptions.h"
+#include "RecordPolicy.h"
+#include "RunLoop.h"
+#include "SimulatedLoggerPort.h"
+#include "StopSignals.h"
+#include "WrittenFiles.h"
+#include "acquisition/SoundingProcedure.h"
+#include "base/ManualTimeSource.h"
+#include "calibration/Certificate.h"
+#include "files/TVXLogFile.h"
+#include "model/AppFolders.h"
+#include "model/AppSettings.h"
+#include "model/CalDeviceClass.h"
+#include "model/ProcessContext.h"
+
+#include <memory>
+#include <ostream>
+
+namespace terravox::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// How long the real-time loop sleeps at most between looks of the policy.
+constexpr int kMaxWaitMs = 50;
+
+// Time for the run: the machine's clock with a loop that waits for the port,
+// or (with the simulated logger) a manual clock moved on as fast as the
+// machine allows, one millisecond at a time so every timer keeps its order.
+class TRunDriver {
+public:
+    virtual ~TRunDriver() = default;
+    virtual ITimeSource& Time() = 0;
+    // Lets time pass until something happened.
+    virtual void Turn() = 0;
+    // The loop that serves a device port; nullptr on the manual clock.
+    virtual TRunLoop* Loop() = 0;
+};
+
+class TFastDriver final : public TRunDriver {
+public:
+    ITimeSource& Time() override { return FTime; }
+    void Turn() override { FTime.Advance(1); }
+    TRunLoop* Loop() override { return nullptr; }
+
+private:
+    TManualTimeSource FTime{SystemNow()};
+};
+
+class TRealTimeDriver final : public TRunDriver {
+public:
+    explicit TRealTimeDriver(TStopSignals& signals) {
+        // A signal wakes the loop at once instead of after its longest sleep.
+        if (signals.WakeFd() >= 0)
+            FLoop.Watch(signals.WakeFd(), TRunLoop::Readable,
+                        [&signals](int /*ready*/) { signals.ClearWake(); });
+    }
+    ITimeSource& Time() override { return FTime; }
+    void Turn() override { FLoop.RunOnce(kMaxWaitMs); }
+    TRunLoop* Loop() override { return &FLoop; }
+
+private:
+    TRealTimeSource FTime;
+    TRunLoop FLoop{FTime};
+};
+
+// The own sounding file of each recorded sounding.
+class TTvoSoundingFile final : public ISoundingFileWriter {
+public:
+    explicit TTvoSoundingFile(const TTvoWriterSeams& seams) : FWriter(seams) {}
+    void WriteCPT_TALVO_LOGFile_header(const TCpt& ASounding, bool BeforeStart) override {
+        FWriter.WriteCPT_TALVO_LOGFile_header(ASounding, BeforeStart);
+    }
+    void WriteDataRecord(const TCpt& ASounding, std::string_view RawDigString, double Depth,
+                         double PenetrationLength) override {
+        FWriter.WriteDataRecord(ASounding, RawDigString, Depth, PenetrationLength);
+    }
+
+private:
+    TTvoFileWriter FWriter;
+};
+
+class TTvoSoundingFileFactory final : public ISoundingFileWriterFactory {
+public:
+    TTvoSoundingFileFactory(TProcessContext& context, const TAppSettings& settings,
+                            TCalDevice* calDevice)
+        : FContext(context), FSettings(settings), FCalDevice(calDevice) {}
+    // The procedure's state, known once the procedure exists.
+    const TSoundingStates* States = nullptr;
+
+    std::unique_ptr<ISoundingFileWriter> CreateSoundingFileWriter() override {
+        return std::make_unique<TTvoSoundingFile>(
+            TTvoWriterSeams{FContext, FSettings, *States, FCalDevice});
+    }
+
+private:
+    TProcessContext& FContext;
+    const TAppSettings& FSettings;
+    TCalDevice* FCalDevice;
+};
+
+struct TLoadedSettings {
+    fs::path FileName;
+    TSettingsFileSeams Seams;
+};
+
+int UsageError(TCliStreams streams, const std::string& error) {
+    streams.Err << "terravox-cli record: " << error << "\n" << UsageText();
+    return ExitUsage;
+}
+
+} // namespace
+
+int RunRecordCommand(const std::vector<std::string>& args, TCliStreams streams) {
+    std::string error;
+    const std::optional<TRecordOptions> options = ParseRecordOptions(args, error);
+    if (!options)
+        return UsageError(streams, error);
+    for (const auto& [key, value] : options->Info) {
+        TCptInfoFields probe;
+        if (!ApplyInfoOverride(probe, key, value))
+            return UsageError(streams, "--info: no test information is kept under \"" + key + "\"");
+    }
+    if (!options->SettingsFile.empty() && !fs::is_regular_file(options->SettingsFile))
+        return UsageError(streams, "cannot read the settings file " + options->SettingsFile);
+
+    std::optional<loggersim::TSimulatedProfile> profile;
+    if (!options->SimProfile.empty()) {
+        profile = loggersim::LoadSimulatedProfile(options->SimProfile, error);
+        if (!profile)
+            return UsageError(streams, error);
+    }
+
+    // The settings, as the program reads them at start.
+    const TFolderEnvironment folders = TFolderEnvironment::FromProcess();
+    const TLoadedSettings loaded{options->SettingsFile.empty()
+                                     ? SettingsFileName(folders)
+                                     : fs::absolute(options->SettingsFile),
+                                 {GetMyDocsAndSettingsLocationAndMake(folders), nullptr}};
+    TAppSettings settings;
+    TProcessContext context;
+    TCpt currentCpt(context);
+    std::unique_ptr<TCalDevice> calDevice;
+    settings.CertificatePassPhrase = GetCertificatePassPhrase(ProcessEnvironment(), ProcessFiles());
+    ReadSettings(loaded.FileName, loaded.Seams, settings, currentCpt, calDevice);
+
+    const std::string device = options->Port.empty() ? settings.LoggerDevice : options->Port;
+    if (device != SimulatedPortName && (device.empty() || device.front() != '/'))
+        return UsageError(streams, "no logger port: give --port DEVICE|sim (the settings name \"" +
+                                       device + "\")");
+
+    TStopSignals signals;
+    std::unique_ptr<TRunDriver> driver;
+    if (options->Fast)
+        driver = std::make_unique<TFastDriver>();
+    else
+        driver = std::make_unique<TRealTimeDriver>(signals);
+
+    std::unique_ptr<ISerialPort> port;
+    loggersim::TSimulatedLogger* rig = nullptr;
+    if (device == SimulatedPortName) {
+        loggersim::TSimulatedLoggerConfig config;
+        // The simulated logger takes on the resolution the settings expect.
+        config.Resolution = settings.CountsTo_mV == 3.0 ? loggersim::kStandardResolution
+                                                        : loggersim::kHighResolution;
+        auto simulated = std::make_unique<loggersim::TSimulatedLoggerPort>(driver->Time(), config);
+        rig = &simulated->Logger();
+        if (profile)
+            rig->SetProfile(std::move(*profile));
+        port = std::move(simulated);
+    } else {
+        port = std::make_unique<TPosixSerialPort>(device, *driver->Loop());
+    }
+
+    TPolicyPrompts prompts(streams.Err, options->ZeroPolicy);
+    TSilentBeeper beeper;
+    TQuietLinkView linkView;
+    TQuietMainView mainView;
+    TReportedCableView cableView(streams.Err);
+    THeadlessWindowFactory windows(context);
+    TDefaultCommentsDialog comments;
+    TTvoSoundingFileFactory soundingFiles(context, settings, calDevice.get());
+
+    // GEF, legacy, foreign-family, logs, media copy and the other optional
+    // outputs have no writer here yet: their steps pass without a file.
+    TSoundingProcedureSeams seams{*port,           driver->Time(), prompts,     beeper,
+                                  linkView,        mainView,       cableView,   windows,
+                                  comments,        context,        settings,    currentCpt,
+                                  loaded.FileName, loaded.Seams,   &soundingFiles,
+                                  nullptr,         TOptionalSteps{}};
+
+    TWrittenFiles written;
+    written.Watch(loaded.FileName);
+    written.Watch(StoredPathToNative(settings.ProjectDirStr));
+    written.Watch(StoredPathToNative(settings.LogDir));
+    written.Watch(StoredPathToNative(settings.InstrumentDirStr));
+    written.Before();
+
+    int exitCode = ExitFailure;
+    {
+        TSoundingProcedure procedure(seams);
+        soundingFiles.States = &procedure.SoundingStates;
+        TRecordPolicy policy(procedure, prompts, *options, rig, signals, streams.Err);
+        prompts.BeforeBox = [&policy] { policy.ReportState(); };
+        while (policy.Step())
+            driver->Turn();
+        prompts.BeforeBox = nullptr;
+        exitCode = policy.ExitCode();
+    }
+    for (const fs::path& path : written.Written())
+        streams.Out << path.string() << '\n';
+    streams.Out.flush();
+    return exitCode;
+}
+
+} // namespace terravox::cli

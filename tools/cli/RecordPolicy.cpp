@@ -1,0 +1,214 @@
+#include "RecordPolicy.h"
+
+#include "CliCommands.h"
+#include "HeadlessViews.h"
+#include "SimulatedLogger.h"
+#include "StopSignals.h"
+#include "acquisition/SoundingProcedure.h"
+
+#include <array>
+#include <ostream>
+
+namespace terravox::cli {
+
+namespace {
+
+// clang-format off
+constexpr std::array<std::string_view, EnumCount<TSoundingStates>> kStateNames{
+    "sdIdle", "sdInfo", "sdStopComBeforeFullScaleCounts", "sdCheckIfThereIsDataNow",
+    "sdCheckbautrate9600", "sdCheckbautrate115200", "sdGetFullScaleCounts",
+    "sdStartZeroValuesBeforeTest", "sdZeroValues", "sdZeroCalStart", "sdZeroCal", "sdStarted",
+    "sdStartPP", "sdPP", "sdDepthReached", "sdWaitForPullingRots", "sdZeroValuesEnd",
+    "sdInfoAfter", "sdSaveData_atEnd", "sd_stop_hardware_at_end", "sdSaveData_at_End_O_File",
+    "sdSaveData_atEnd_TVO", "sdSaveData_atEnd_GEF", "sdSaveData_atEnd_BRX",
+    "sd_WriteCptInTodayLog", "sd_WriteDailyReport", "sd_WriteTotalMetersAndZerValNewCalFile",
+    "sd_SaveSettingssdEnd_of_CPT", "sdEnd", "sd_CopyInfoToCurrentCpt", "sdCommCheck",
+    "sdDigitiserDirect", "sdCheckBaudrate", "sdFileOpend"};
+// clang-format on
+
+// Half a millimetre: a length that is M metres in the sounding's own
+// arithmetic counts as reached.
+constexpr double kLengthToleranceM = 0.0005;
+
+THeadlessSoundingWindow* Window(TSoundingProcedure& procedure) {
+    return dynamic_cast<THeadlessSoundingWindow*>(procedure.ActiveChartForm());
+}
+
+} // namespace
+
+std::string_view StateName(TSoundingStates state) {
+    const auto index = static_cast<std::size_t>(state);
+    return index < kStateNames.size() ? kStateNames[index] : std::string_view("?");
+}
+
+TRecordPolicy::TRecordPolicy(TSoundingProcedure& procedure, TPolicyPrompts& prompts,
+                             const TRecordOptions& options, loggersim::TSimulatedLogger* rig,
+                             const TStopSignals& signals, std::ostream& report)
+    : FProcedure(procedure), FPrompts(prompts), FOptions(options), FRig(rig), FSignals(signals),
+      FReport(report) {}
+
+void TRecordPolicy::ReportState() {
+    const TSoundingStates state = FProcedure.SoundingStates;
+    if (FStateReported && state == FReportedState)
+        return;
+    FStateReported = true;
+    FReportedState = state;
+    FReport << "state " << StateName(state) << '\n' << std::flush;
+}
+
+void TRecordPolicy::Finish(int exitCode, std::string_view why) {
+    if (!why.empty())
+        FReport << "terravox-cli record: " << why << '\n' << std::flush;
+    FExitCode = exitCode;
+    FPhase = TPhase::phDone;
+}
+
+bool TRecordPolicy::Step() {
+    ReportState();
+    if (FPhase != TPhase::phDone && FPrompts.MainloopErrorsInARow >= MaxMainloopErrors)
+        Finish(ExitFailure, "the same step failed " + std::to_string(MaxMainloopErrors) +
+                                " times in a row; what was recorded so far is on disk");
+    switch (FPhase) {
+    case TPhase::phStart:
+        Begin();
+        break;
+    case TPhase::phBeforeRecording:
+        BeforeRecording();
+        break;
+    case TPhase::phRecording:
+        Recording();
+        break;
+    case TPhase::phPulling:
+        Pulling();
+        break;
+    case TPhase::phSaving:
+        if (FProcedure.SoundingStates == TSoundingStates::sdIdle)
+            Finish(ExitOk);
+        break;
+    case TPhase::phDone:
+        break;
+    }
+    ReportState();
+    return FPhase != TPhase::phDone;
+}
+
+void TRecordPolicy::Begin() {
+    FProcedure.StartCPTClick();
+    ReportState();
+    THeadlessSoundingWindow* window = Window(FProcedure);
+    if (FProcedure.SoundingStates != TSoundingStates::sdInfo || window == nullptr ||
+        FProcedure.InfoPage() == nullptr) {
+        Finish(ExitFailure, "the test did not start");
+        return;
+    }
+    for (const auto& [key, value] : FOptions.Info) {
+        if (!ApplyInfoOverride(window->InfoFields(), key, value)) {
+            Finish(ExitUsage, "the information page has no field for \"" + key + "\"");
+            return;
+        }
+    }
+    // As typing in the number fields does on the page.
+    FProcedure.InfoPage()->ProjectNumberEditChange();
+    FProcedure.NextInfoButtonClick();
+    ReportState();
+    switch (FProcedure.SoundingStates) {
+    case TSoundingStates::sdInfo:
+        // The page's own message box said why.
+        Finish(ExitInfoRefused);
+        break;
+    case TSoundingStates::sdIdle:
+        Finish(ExitFailure, "the test was stopped on the information page");
+        break;
+    default:
+        FPhase = TPhase::phBeforeRecording;
+        break;
+    }
+}
+
+void TRecordPolicy::BeforeRecording() {
+    const TSoundingStates state = FProcedure.SoundingStates;
+    if (FSignals.Requested()) {
+        // As closing the program: the stop question, the settings saved,
+        // the window and the port closed.
+        FProcedure.MainWindowCloseQuery();
+        ReportState();
+        Finish(ExitFailure, "interrupted before the recording started");
+        return;
+    }
+    switch (state) {
+    case TSoundingStates::sdInfo:
+        // The detection gave up and said so in a box.
+        Finish(ExitLoggerNotFound);
+        return;
+    case TSoundingStates::sdIdle:
+        if (FPrompts.ZeroAbortGiven)
+            Finish(ExitZeroAborted);
+        else
+            Finish(ExitFailure, "the test ended before recording");
+        return;
+    case TSoundingStates::sdZeroValues: {
+        const THeadlessSoundingWindow* window = Window(FProcedure);
+        if (!FZeroReadingAsked && window != nullptr && window->LiveZeroValues() > 0) {
+            FZeroReadingAsked = true;
+            FProcedure.ZeroReadingButtonClick();
+        }
+        return;
+    }
+    case TSoundingStates::sdStarted:
+        FPhase = TPhase::phRecording;
+        if (FRig != nullptr)
+            FRig->SetMotion(loggersim::TRigMotion::rmPushing);
+        return;
+    default:
+        return;
+    }
+}
+
+bool TRecordPolicy::RecordingShouldEnd() {
+    if (FSignals.Requested())
+        return true;
+    if (FRig != nullptr && FRig->ProfileFinished())
+        return true;
+    THeadlessSoundingWindow* window = Window(FProcedure);
+    return FOptions.UntilLengthM && window != nullptr &&
+           window->ASounding().PenetrationLength >= *FOptions.UntilLengthM - kLengthToleranceM;
+}
+
+void TRecordPolicy::Recording() {
+    switch (FProcedure.SoundingStates) {
+    case TSoundingStates::sdStarted:
+        if (RecordingShouldEnd())
+            FProcedure.StopCPTClick();
+        break;
+    case TSoundingStates::sdWaitForPullingRots: {
+        const THeadlessSoundingWindow* window = Window(FProcedure);
+        FLiveValuesAtPull = window != nullptr ? window->LiveZeroValues() : 0;
+        if (FRig != nullptr)
+            FRig->SetMotion(loggersim::TRigMotion::rmPulling);
+        FPhase = TPhase::phPulling;
+        break;
+    }
+    case TSoundingStates::sdIdle:
+        Finish(ExitFailure, "the test ended while recording");
+        break;
+    default:
+        break;
+    }
+}
+
+void TRecordPolicy::Pulling() {
+    if (FProcedure.SoundingStates != TSoundingStates::sdWaitForPullingRots) {
+        FPhase = TPhase::phSaving;
+        return;
+    }
+    // The zero reading after the test wants the cone out of the ground and
+    // its live values on the page.
+    const THeadlessSoundingWindow* window = Window(FProcedure);
+    const bool coneOut = FRig == nullptr || FRig->DepthCm() <= 0.0;
+    if (coneOut && window != nullptr && window->LiveZeroValues() > FLiveValuesAtPull) {
+        FProcedure.ZeroReadingButtonClick();
+        FPhase = TPhase::phSaving;
+    }
+}
+
+} // namespace terravox::cli

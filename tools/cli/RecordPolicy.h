@@ -1,0 +1,78 @@
+#pragma once
+
+#include "RecordOptions.h"
+#include "acquisition/SoundingStates.h"
+
+#include <iosfwd>
+#include <string_view>
+
+namespace terravox {
+class TSoundingProcedure;
+}
+namespace terravox::loggersim {
+class TSimulatedLogger;
+}
+
+namespace terravox::cli {
+
+class TPolicyPrompts;
+class TStopSignals;
+
+// Exit codes of the record command besides those every command shares.
+inline constexpr int ExitInfoRefused = 4;
+inline constexpr int ExitZeroAborted = 5;
+inline constexpr int ExitLoggerNotFound = 6;
+
+// The code name of a state ("sdStarted").
+std::string_view StateName(TSoundingStates state);
+
+// The operator of a headless test: it looks at the procedure between events
+// and does what the operator would at that point: "Start CPT", the test
+// information and "Next", "Zero reading" once live values show, pushing and
+// pulling the simulated rig, "Stop CPT" at the end of the sounding, and the
+// end-of-test zero reading. The boxes are answered by the prompts.
+class TRecordPolicy {
+public:
+    // Everything must outlive the policy; `rig` is the simulated logger's rig
+    // or nullptr for a real logger.
+    TRecordPolicy(TSoundingProcedure& procedure, TPolicyPrompts& prompts,
+                  const TRecordOptions& options, loggersim::TSimulatedLogger* rig,
+                  const TStopSignals& signals, std::ostream& report);
+
+    // One look; false once the run is over (ExitCode says how).
+    bool Step();
+    int ExitCode() const { return FExitCode; }
+
+    // Writes "state <name>" when the state changed since the last report.
+    void ReportState();
+
+    // The same "Mainloop error! " box this many times in a row (once per
+    // tick, so ten seconds) ends the run: the step will not succeed unattended.
+    static constexpr int MaxMainloopErrors = 20;
+
+private:
+    enum class TPhase { phStart, phBeforeRecording, phRecording, phPulling, phSaving, phDone };
+
+    void Begin();
+    void BeforeRecording();
+    void Recording();
+    void Pulling();
+    bool RecordingShouldEnd();
+    void Finish(int exitCode, std::string_view why = {});
+
+    TSoundingProcedure& FProcedure;
+    TPolicyPrompts& FPrompts;
+    const TRecordOptions& FOptions;
+    loggersim::TSimulatedLogger* FRig;
+    const TStopSignals& FSignals;
+    std::ostream& FReport;
+
+    TPhase FPhase = TPhase::phStart;
+    bool FStateReported = false;
+    TSoundingStates FReportedState = TSoundingStates::sdIdle;
+    bool FZeroReadingAsked = false;
+    int FLiveValuesAtPull = 0;
+    int FExitCode = 1;
+};
+
+} // namespace terravox::cli
