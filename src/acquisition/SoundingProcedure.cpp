@@ -1,0 +1,654 @@
+#include "acquisition/SoundingProcedure.h"
+
+#include "acquisition/AcquisitionLines.h"
+#include "acquisition/CableCheck.h"
+#include "acquisition/CptInfoPage.h"
+#include "acquisition/DigitiserDepth.h"
+#include "acquisition/DigitiserHiddenFrm.h"
+#include "acquisition/LiveValues.h"
+#include "acquisition/LoggerDetection.h"
+#include "acquisition/SoundingProcedureSteps.h"
+#include "acquisition/ZeroPage.h"
+#include "acquisition/ZeroReading.h"
+#include "acquisition/alarm.h"
+#include "base/DateTime.h"
+#include "base/Prompts.h"
+#include "base/TimeSource.h"
+#include "base/Translate.h"
+#include "model/AppSettings.h"
+#include "model/ConeTypes.h"
+#include "model/ProcessContext.h"
+
+#include <cmath>
+#include <exception>
+
+namespace terravox {
+
+using enum TSoundingStates;
+
+namespace {
+
+constexpr int DissipationPeriodMs = 250;
+
+std::string StopQuestion() {
+    return tr("You are about to stop the CPT testing procedure. Are you sure you want to stop? "
+              "Yes/No");
+}
+
+} // namespace
+
+TSoundingProcedure::TSoundingProcedure(const TSoundingProcedureSeams& seams) : FSeams(seams) {
+    const TLoggerLinkSeams link{seams.LoggerPort, seams.Time,    seams.Prompts, seams.LinkView,
+                                SoundingStates,   seams.Context, seams.Settings};
+    FLink = std::make_unique<TDigitiserHiddenForm>(link);
+    FDepth = std::make_unique<TDigitiserDepth>(seams.Context, seams.Settings, seams.Time);
+    FZeroStore = std::make_unique<TZeroSampleStore>();
+    FHandlers = std::make_unique<TAcquisitionLineHandlers>(*FLink, *FDepth, *FZeroStore);
+    FLink->SetLineHandlers(FHandlers.get());
+    FAlarms = std::make_unique<TAlarms>(*FLink, seams.Settings, seams.Context, seams.Beeper);
+    FLiveValues = std::make_unique<TLiveValues>(seams.Context, seams.Settings, *FAlarms);
+    FDepth->SetLiveValues(FLiveValues.get());
+    FCableCheck = std::make_unique<TCableCheck>(seams.Time, SoundingStates, seams.Context,
+                                                seams.CableProblemView);
+    FHandlers->SetCableCheck(FCableCheck.get());
+    FDetection =
+        std::make_unique<TLoggerDetection>(link, *FLink, [this] { StartZeroReadingBefore(); });
+
+    FMainTickTimer = seams.Time.CreateTimer();
+    FMainTickTimer->SetInterval(MainTickIntervalMs);
+    FMainTickTimer->SetCallback([this] { MainTickTimerTimer(); });
+    FMainTickTimer->Start();
+}
+
+TSoundingProcedure::~TSoundingProcedure() {
+    FMainTickTimer->Stop();
+    FLink->SetLineHandlers(nullptr);
+    DropSoundingWindow();
+}
+
+TMeasuringMethod TSoundingProcedure::MeasuringMethod() const {
+    return FSeams.Settings.MeasuringMethod;
+}
+
+// ---- State descriptions ----
+
+std::string TSoundingProcedure::GetStateDescription(TSoundingStates state) {
+    switch (state) {
+    case sdIdle:
+        return "sdIdle";
+    case sdInfo:
+        return "sdInfo";
+    case sdStopComBeforeFullScaleCounts:
+        return "sdStopComBeforeFullScaleCounts";
+    case sdZeroValues:
+        return "sdZeroValues";
+    case sdZeroCalStart:
+        return "sdZeroCalStart";
+    case sdZeroCal:
+        return "sdZeroCal";
+    case sdStarted:
+        return "sdStarted";
+    case sdStartPP:
+        return "sdStartPP";
+    case sdPP:
+        return "sdPP";
+    case sdDepthReached:
+        return "sdDepthReached";
+    case sdWaitForPullingRots:
+        return "sdWaitForPullingRots";
+    case sdZeroValuesEnd:
+        return "sdZeroValuesEnd";
+    case sdInfoAfter:
+        return "sdInfoAfter";
+    case sdSaveData_atEnd:
+        return "sdSaveData_atEnd";
+    case sdEnd:
+        return "sdEnd";
+    case sdCommCheck:
+        return "sdCommCheck";
+    case sdDigitiserDirect:
+        return "sdDigitiserDirect";
+    case sd_stop_hardware_at_end:
+        return tr("Error while stopping the data logger");
+    case sdSaveData_at_End_O_File:
+        return tr("Error while saving the 0 file");
+    case sdSaveData_atEnd_TVO:
+        return tr("Error while saving the TVO file");
+    case sdSaveData_atEnd_GEF:
+        return tr("Error while saving the GEF file");
+    case sdSaveData_atEnd_BRX:
+        return tr("Error while saving the BRX file");
+    case sd_WriteCptInTodayLog:
+        return tr("Error while saving the today.log file");
+    case sd_WriteDailyReport:
+        return tr("Error while saving the daily log file");
+    case sd_WriteTotalMetersAndZerValNewCalFile:
+        return tr("Error while saving info in calibration file");
+    case sd_SaveSettingssdEnd_of_CPT:
+        return tr("Error while saving the settings file");
+    default:
+        return tr("This error has not yet been defined");
+    }
+}
+
+// ---- The main tick ----
+
+void TSoundingProcedure::MainTickTimerTimer() {
+    const bool calMessage = FSeams.Settings.CalFileCorruptOrDamaged && !FCalFileMessageShown;
+    ShowCalFileDamagedOnce();
+    FSeams.MainView.ShowStateDescription(GetStateDescription());
+    // A box or dialog of a step keeps the tick running underneath it; the
+    // step must not run again (and stack another box) until it is closed.
+    if (!FStepRunning) {
+        const TStepGuard running(FStepRunning);
+        try {
+            const bool betweenTests = SoundingStates == sdIdle || SoundingStates == sdInfo;
+            if (betweenTests && !calMessage && FSeams.Optional.Drives != nullptr)
+                FSeams.Optional.Drives->CheckRemovableDrives();
+            RunStateWork();
+        } catch (const TStepReported&) {
+            // The step showed its own message; it is tried again next tick.
+        } catch (const std::exception&) {
+            FSeams.Prompts.Information(tr("Mainloop error! ") + GetStateDescription());
+        }
+    }
+    HandleEnabledItems();
+}
+
+void TSoundingProcedure::ShowCalFileDamagedOnce() {
+    if (!FSeams.Settings.CalFileCorruptOrDamaged || FCalFileMessageShown || FStepRunning)
+        return;
+    FCalFileMessageShown = true;
+    const TStepGuard showing(FStepRunning);
+    FSeams.Prompts.Error(
+        tr("Could not load calibrationfile. Calibration file is damaged or file is missing."));
+}
+
+void TSoundingProcedure::RunStateWork() {
+    switch (SoundingStates) {
+    case sdIdle:
+    case sdInfo:
+        if (FSeams.LoggerPort.IsOpen())
+            FLink->LoggerPort().Close();
+        break;
+    case sdCheckIfThereIsDataNow:
+    case sdCheckbautrate115200:
+    case sdCheckbautrate9600:
+        FDetection->DetectionTick();
+        break;
+    case sdStartZeroValuesBeforeTest:
+        StartZeroReadingBefore();
+        break;
+    case sdZeroCal:
+        AcceptZeroReadingBefore();
+        break;
+    case sdStarted:
+        ShowClock();
+        break;
+    case sdStartPP:
+        StartPPTick();
+        break;
+    case sdZeroValuesEnd:
+        AcceptZeroReadingAfter();
+        break;
+    case sdInfoAfter:
+        CommentsAfterTest();
+        break;
+    case sd_stop_hardware_at_end:
+        StopHardwareAtEnd();
+        break;
+    case sdSaveData_atEnd_GEF:
+        SaveGef();
+        break;
+    case sdSaveData_at_End_O_File:
+        SaveTvxZeroFileEnd();
+        break;
+    case sdSaveData_atEnd_BRX:
+        SaveBrx();
+        break;
+    case sd_WriteCptInTodayLog:
+        WriteTodayLog();
+        break;
+    case sd_WriteDailyReport:
+        WriteDailyReport();
+        break;
+    case sd_WriteTotalMetersAndZerValNewCalFile:
+        WriteConeStatistics();
+        break;
+    case sd_SaveSettingssdEnd_of_CPT:
+        SaveSettingsAtEnd();
+        break;
+    case sdSaveData_atEnd_TVO:
+        SaveTvoHeader();
+        break;
+    case sdSaveData_atEnd:
+        SaveDataAtEnd();
+        break;
+    case sdEnd:
+        EndOfCpt();
+        break;
+    case sd_CopyInfoToCurrentCpt:
+        SoundingStates = sdSaveData_atEnd;
+        break;
+    default:
+        break;
+    }
+}
+
+void TSoundingProcedure::ShowClock() {
+    if (!FActiveChartForm)
+        return;
+    const TDateTime now = FSeams.Time.Now();
+    FActiveChartForm->ShowClock(FormatDateDMY(now) + " " + FormatTimeHMS(now));
+}
+
+void TSoundingProcedure::StartPPTick() {
+    SoundingStates = sdPP;
+    FLink->SetTimeBasedVar(DissipationPeriodMs);
+    FLink->DigitiserContinue();
+}
+
+// ---- Information page ----
+
+void TSoundingProcedure::StartCPTClick() {
+    if (SoundingStates != sdIdle)
+        return;
+    SetEnabled(TMainCommand::mcStartCPT, false);
+    FActiveChartForm = FSeams.WindowFactory.CreateSoundingWindow();
+    ISoundingWindow& window = *FActiveChartForm;
+    window.SetAcquisitionMode(true);
+    window.ShowPage(TChartPage::cpCptInfo);
+
+    FInfoPage = std::make_unique<TCptInfoPage>(TCptInfoPageSeams{
+        window.InfoPageView(), FSeams.Prompts, FSeams.Settings, FSeams.Context, FSeams.CurrentCPT});
+    FZeroPage = std::make_unique<TZeroPage>(
+        TZeroPageSeams{window.ZeroPageView(), FSeams.Prompts, window.ZeroFileChooser(), *FLink,
+                       *FZeroStore, SoundingStates, FSeams.Settings, FSeams.ZeroValuesReader});
+    FHandlers->SetZeroPage(FZeroPage.get());
+    FDepth->SetActiveWindow(&window.ASounding(), &window.DepthView());
+    FLiveValues->SetActiveWindow(&window.ASounding(), &window.LiveValuesView());
+
+    FInfoPage->InitCptInfo();
+    UsePrevZeros = false;
+    SoundingStates = sdInfo;
+    if (FSeams.Settings.UseGPS && FSeams.Optional.Gps != nullptr)
+        FSeams.Optional.Gps->OpenPort();
+}
+
+void TSoundingProcedure::NextInfoButtonClick() {
+    if (SoundingStates != sdInfo || !FInfoPage)
+        return;
+    switch (FInfoPage->NextAfterInfoButtonClick()) {
+    case TInfoPageResult::ipStay:
+        return;
+    case TInfoPageResult::ipStop:
+        StopInfoButtonClick();
+        return;
+    case TInfoPageResult::ipAccepted:
+        break;
+    }
+    FLink->ApplyStoredResolution();
+    if (!FDetection->StartDetection())
+        return;
+    if (FSeams.Settings.UseGPS && FSeams.Optional.Gps != nullptr)
+        FSeams.Optional.Gps->ClosePort();
+}
+
+void TSoundingProcedure::StopInfoButtonClick() {
+    if (SoundingStates != sdInfo)
+        return;
+    SoundingStates = sdIdle;
+    if (!FActiveChartForm)
+        return;
+    FActiveChartForm->SetAcquisitionMode(false);
+    try {
+        FActiveChartForm->Close();
+    } catch (const std::exception&) {
+        // The window is forgotten all the same; nothing of a test is lost.
+    }
+    DropSoundingWindow();
+}
+
+bool TSoundingProcedure::CanCloseSoundingWindow() const {
+    return !FActiveChartForm || SoundingStates == sdIdle || SoundingStates == sdInfo;
+}
+
+void TSoundingProcedure::SoundingWindowClosed() {
+    if (!CanCloseSoundingWindow())
+        return;
+    SoundingStates = sdIdle;
+    DropSoundingWindow();
+}
+
+bool TSoundingProcedure::MainWindowCloseQuery() {
+    if (FActiveChartForm) {
+        if (FSeams.Prompts.Show(TPromptKind::pkWarning, StopQuestion(),
+                                {TPromptButton::pbYes, TPromptButton::pbNo}) !=
+            TPromptButton::pbYes)
+            return false;
+    }
+    FMainTickTimer->Stop();
+    FSeams.Settings.CountsTo_mV = FSeams.Context.CountsTo_mV;
+    SaveSettings(FSeams.SettingsFileName, FSeams.SettingsSeams, FSeams.Settings, FSeams.CurrentCPT,
+                 FSeams.Prompts);
+    if (FActiveChartForm) {
+        try {
+            FActiveChartForm->Close();
+        } catch (const std::exception&) {
+            // The program ends; the window goes with it.
+        }
+    }
+    DropSoundingWindow();
+    SoundingStates = sdIdle;
+    FLink->StopCommunication();
+    FLink->LoggerPort().Close();
+    if (FSeams.Optional.Gps != nullptr)
+        FSeams.Optional.Gps->ClosePort();
+    if (FSeams.Optional.Module != nullptr && FSeams.Optional.Module->Exists())
+        FSeams.Optional.Module->ClosePort();
+    return true;
+}
+
+void TSoundingProcedure::DropSoundingWindow() {
+    FHandlers->SetZeroPage(nullptr);
+    FDepth->SetActiveWindow(nullptr, nullptr);
+    FLiveValues->SetActiveWindow(nullptr, nullptr);
+    FSeams.Context.CurrentSoundingSignals = nullptr;
+    FZeroPage.reset();
+    FInfoPage.reset();
+    FActiveChartForm.reset();
+}
+
+// ---- Zero readings ----
+
+void TSoundingProcedure::StartZeroReadingBefore() {
+    if (!FZeroPage)
+        return;
+    FZeroPage->StartsdZeroValue(FSeams.CurrentCPT, GetStateDescription(sdZeroValues));
+}
+
+void TSoundingProcedure::ZeroReadingButtonClick() {
+    if (!FZeroPage)
+        return;
+    FZeroPage->CalibrateButtonClick();
+    UsePrevZeros = FZeroPage->UsePrevZeros;
+}
+
+void TSoundingProcedure::BackButtonClick() {
+    if (!FZeroPage || SoundingStates != sdZeroValues)
+        return;
+    FZeroPage->BackZeroBeforeButtonClick();
+    FCableCheck->HideCableProblem();
+    if (FSeams.Settings.UseGPS && FSeams.Optional.Gps != nullptr)
+        FSeams.Optional.Gps->OpenPort();
+}
+
+void TSoundingProcedure::AcceptZeroReadingBefore() {
+    if (!FZeroPage || !FActiveChartForm || ZeroCheckActive ||
+        !FZeroPage->ZeroReadingBeforeComplete())
+        return;
+    const TStepGuard checking(ZeroCheckActive);
+    ISoundingWindow& window = *FActiveChartForm;
+    window.HideProgressDialog();
+    window.ZeroPageView().SetProgress(0, TZeroSampleStore::SampleCount);
+    SetEnabled(TMainCommand::mcStopCPT, true);
+    U_pressent = UPressent_and_used(FSeams.CurrentCPT.SignalList(), FSeams.Settings);
+    if (U_pressent)
+        SetEnabled(TMainCommand::mcStartDiss, true);
+    UsePrevZeros = FZeroPage->UsePrevZeros;
+    if (!FZeroPage->AcceptZeroReadingBefore(FSeams.Settings.ZeroWarnings)) {
+        window.SetAcquisitionMode(false);
+        try {
+            window.Close();
+        } catch (const std::exception&) {
+            // Nothing was recorded yet; the window is forgotten all the same.
+        }
+        DropSoundingWindow();
+        SoundingStates = sdIdle;
+        return;
+    }
+    window.ShowPage(OnlyModule(FSeams.CurrentCPT.SignalList()) ? TChartPage::cpMagnetometer
+                                                               : TChartPage::cpCone);
+    StartaNewSounding();
+    SoundingStates = sdStarted;
+}
+
+void TSoundingProcedure::AcceptZeroReadingAfter() {
+    if (!FZeroPage || !FActiveChartForm || !FZeroPage->CalibrationReady())
+        return;
+    FActiveChartForm->HideProgressDialog();
+    FZeroPage->AcceptZeroReadingAfter(FActiveChartForm->ASounding());
+}
+
+// ---- Recording ----
+
+void TSoundingProcedure::SetMeasuringMethod(TCpt& ASounding) {
+    TMeasuringMethod method = TMeasuringMethod::mmElectricCone;
+    switch (ASounding.ConeInformation().ConeType) {
+    case TConeType::ctMechanical:
+        method = TMeasuringMethod::mmContMechHead;
+        break;
+    case TConeType::ctDiscDouble:
+    case TConeType::ctDiscTriple:
+        method = TMeasuringMethod::mmDisc;
+        break;
+    case TConeType::ctDiscDoubleAuto:
+        method = TMeasuringMethod::mmAutoDisc;
+        break;
+    case TConeType::ctDiscFrictionAuto:
+        method = TMeasuringMethod::mmAutoFrictionDisc;
+        break;
+    default:
+        break;
+    }
+    FSeams.Settings.MeasuringMethod = method;
+    if (method == TMeasuringMethod::mmAutoDisc || method == TMeasuringMethod::mmAutoFrictionDisc) {
+        ASounding.DepthInterval_cm = 1.0f;
+        if (FSeams.Optional.DiscCones != nullptr)
+            FSeams.Optional.DiscCones->InitDiscStateMachine(method);
+    }
+}
+
+void TSoundingProcedure::StartaNewSounding() {
+    if (!FActiveChartForm)
+        return;
+    ISoundingWindow& window = *FActiveChartForm;
+    TCpt& sounding = window.ASounding();
+    TAppSettings& settings = FSeams.Settings;
+    FStepsDone.reset();
+
+    FAlarms->InitAlarms();
+    // A copy into a record that still holds signals would mix two soundings.
+    sounding.ClearSignalList();
+    sounding.PPDList().clear();
+    FSeams.CurrentCPT.AssignTo(sounding);
+    FSeams.Context.CurrentSoundingSignals = &sounding.SignalList();
+    if (settings.UseSMP && FSeams.Optional.Module != nullptr)
+        FSeams.Optional.Module->SetUpForSounding(sounding);
+    window.PrepareForCone(sounding);
+    SetOffsetCorrections(settings, sounding);
+    SetMeasuringMethod(sounding);
+    FSeams.Context.MeasureValuesAt0_cm = settings.CPTFileTypeSet.Contains(TCPTFileType::GEF);
+    const TDateTime now = FSeams.Time.Now();
+    sounding.StartDate = std::floor(now);
+    sounding.StartTime = now - std::floor(now);
+    sounding.DepthStart = settings.DepthStart;
+    if (!UsePrevZeros)
+        FZeroStore->StoreZeroValuesStart(sounding);
+    OpenOutputs(sounding);
+
+    const bool predrillStart = settings.DepthStart == TDepthStart::dsPreDrillDepth;
+    if (predrillStart && sounding.PreDrill_m != 0.0f &&
+        settings.CPTFileTypeSet.Contains(TCPTFileType::GEF))
+        sounding.AddZeroLines(static_cast<double>(sounding.PreDrill_m));
+
+    FDepth->SetActiveWindow(&sounding, &window.DepthView());
+    FDepth->ResetSoundingVars();
+    FLink->DigitiserStart100or50ms();
+    window.SetCaption(sounding.FileName);
+    FDepth->SimulatorPulscount = 0;
+    FModuleSounding = ModuleUsed(sounding.SignalList(), FSeams.Context);
+}
+
+void TSoundingProcedure::OpenOutputs(TCpt& sounding) {
+    const TCPTFileTypeSet selected = FSeams.Settings.CPTFileTypeSet;
+    const TConeType coneType = sounding.ConeInformation().ConeType;
+    const bool autoDisc =
+        coneType == TConeType::ctDiscDoubleAuto || coneType == TConeType::ctDiscFrictionAuto;
+    const TOptionalSteps& optional = FSeams.Optional;
+    sounding.OutputFileTypeSet = {};
+    sounding.Outputs = {};
+
+    // The final header is written whatever the selection, so the writer is
+    // made for every sounding; only a selected file gets the start header
+    // and the data records.
+    FSoundingFile.reset();
+    if (FSeams.SoundingFileFactory != nullptr)
+        FSoundingFile = FSeams.SoundingFileFactory->CreateSoundingFileWriter();
+    if (selected.Contains(TCPTFileType::TALVO)) {
+        sounding.OutputFileTypeSet.Include(TCPTFileType::TALVO);
+        sounding.Outputs.SoundingFile = FSoundingFile.get();
+        if (!autoDisc && FSoundingFile)
+            FSoundingFile->WriteCPT_TALVO_LOGFile_header(sounding, true);
+    }
+    if (selected.Contains(TCPTFileType::GEF)) {
+        sounding.OutputFileTypeSet.Include(TCPTFileType::GEF);
+        if (FSeams.Settings.DepthStart == TDepthStart::dsPreDrillDepth && !autoDisc &&
+            optional.LegacyTvx != nullptr)
+            optional.LegacyTvx->AddZeroLinesToOneFile(sounding);
+        if (coneType == TConeType::ctDiscFrictionAuto && optional.DiscCones != nullptr)
+            optional.DiscCones->WriteBackupHeader(sounding);
+    }
+    if (selected.Contains(TCPTFileType::TVX) || Is_it_a_Magnetometer(sounding.SignalList())) {
+        sounding.OutputFileTypeSet.Include(TCPTFileType::TVX);
+        if (optional.LegacyTvx != nullptr)
+            optional.LegacyTvx->WriteTVXZeroFileStart(sounding);
+    }
+    if (selected.Contains(TCPTFileType::BRONTIX)) {
+        sounding.OutputFileTypeSet.Include(TCPTFileType::BRONTIX);
+        if (optional.Brx != nullptr)
+            optional.Brx->WriteTestInformation(sounding);
+    }
+}
+
+void TSoundingProcedure::StopCPTClick() {
+    SoundDepthReached();
+}
+
+void TSoundingProcedure::SoundDepthReached() {
+    // Only a recording sounding can be stopped: "No" goes back to recording,
+    // which from any other state would tear the procedure apart.
+    if (!FActiveChartForm || SoundingStates != sdStarted)
+        return;
+    SoundingStates = sdDepthReached;
+    if (!FSeams.Prompts.Confirm(StopQuestion())) {
+        SoundingStates = sdStarted;
+        return;
+    }
+    SoundingStates = sdWaitForPullingRots;
+    FLink->StopCommunication();
+    FLink->ResetAlarmValve();
+    if (FSeams.Optional.Module != nullptr && FSeams.Optional.Module->Exists())
+        FSeams.Optional.Module->ClosePort();
+    FActiveChartForm->ASounding().EndDepthTimeData = FSeams.Time.Now();
+    FActiveChartForm->ZeroPageView().SetProgress(0, TZeroSampleStore::SampleCount);
+    if (FZeroPage)
+        FZeroPage->ShowZeroPageAfterTest();
+}
+
+// ---- Dissipation tests and keys ----
+
+void TSoundingProcedure::StartDissClick() {
+    IDissipationTests* tests = FSeams.Optional.Dissipation;
+    if (SoundingStates != sdStarted || !FActiveChartForm || tests == nullptr)
+        return;
+    if (!tests->StartDissButtonClick(FActiveChartForm->ASounding()))
+        return;
+    SoundingStates = sdStartPP;
+    FLink->StopCommunication();
+}
+
+void TSoundingProcedure::StopDissClick() {
+    IDissipationTests* tests = FSeams.Optional.Dissipation;
+    if (SoundingStates != sdPP || !FActiveChartForm || tests == nullptr)
+        return;
+    if (!tests->StopDissButtonClick(FActiveChartForm->ASounding()))
+        return;
+    FLink->StopCommunication();
+    SoundingStates = sdStarted;
+    FLink->SetTimeBasedVar(FSeams.Settings.HighSpeedSampling ? 50 : 100);
+    FLink->DigitiserContinue();
+    SetEnabled(TMainCommand::mcStartDiss, true);
+    SetEnabled(TMainCommand::mcStopDiss, false);
+}
+
+void TSoundingProcedure::HandleShortcutKey(char key) {
+    switch (key) {
+    case 'S':
+    case 's':
+        if (SoundingStates == sdIdle)
+            StartCPTClick();
+        else if (SoundingStates == sdStarted)
+            StopCPTClick();
+        break;
+    case 'D':
+    case 'd':
+        if (SoundingStates == sdStarted)
+            StartDissClick();
+        else if (SoundingStates == sdPP)
+            StopDissClick();
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- Command enabling ----
+
+void TSoundingProcedure::SetEnabled(TMainCommand command, bool enabled) {
+    FSeams.MainView.SetCommandEnabled(command, enabled);
+}
+
+void TSoundingProcedure::HandleEnabledItems() {
+    using C = TMainCommand;
+    switch (SoundingStates) {
+    case sdIdle:
+        for (const C c : {C::mcSettings, C::mcProjects, C::mcInstruments, C::mcStartCPT})
+            SetEnabled(c, true);
+        for (const C c : {C::mcStopCPT, C::mcStartDiss, C::mcStopDiss})
+            SetEnabled(c, false);
+        break;
+    case sdInfo:
+        SetEnabled(C::mcInstruments, true);
+        SetEnabled(C::mcSettings, false);
+        SetEnabled(C::mcProjects, false);
+        FSeams.MainView.ShowEndOfTestInstructions(false);
+        break;
+    case sdZeroValues:
+        SetEnabled(C::mcInstruments, false);
+        break;
+    case sdStarted:
+        SetEnabled(C::mcStopCPT, true);
+        SetEnabled(C::mcStartDiss, U_pressent);
+        SetEnabled(C::mcStopDiss, false);
+        break;
+    case sdPP:
+        SetEnabled(C::mcStopDiss, true);
+        SetEnabled(C::mcStartDiss, false);
+        SetEnabled(C::mcStopCPT, false);
+        break;
+    case sdDepthReached:
+        FSeams.MainView.ShowEndOfTestInstructions(true);
+        FSeams.MainView.ShowUsePrevZerosOption(false);
+        break;
+    case sdWaitForPullingRots:
+    case sdZeroValuesEnd:
+        for (const C c : {C::mcStartDiss, C::mcStopDiss, C::mcStopCPT})
+            SetEnabled(c, false);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace terravox

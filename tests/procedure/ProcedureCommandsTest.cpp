@@ -1,0 +1,207 @@
+// The procedure's commands by state: the S and D keys, command enabling,
+// closing the sounding window, and the work of the tick between tests.
+
+#include "ProcedureTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace terravox {
+namespace {
+
+using enum TSoundingStates;
+using C = TMainCommand;
+using testing::TProcedureWorld;
+
+TEST(ProcedureCommands, ShortcutKeysActByState) {
+    struct TCase {
+        TSoundingStates State;
+        char Key;
+        TSoundingStates After;
+        // The stop question is answered Yes when it comes.
+        bool StopQuestion;
+        std::vector<std::string> Calls;
+    };
+    const std::vector<TCase> cases = {
+        {sdIdle, 'S', sdInfo, false, {}},
+        {sdInfo, 'S', sdInfo, false, {}},
+        {sdStarted, 'S', sdWaitForPullingRots, true, {}},
+        {sdStarted, 'D', sdStartPP, false, {"start diss"}},
+        {sdPP, 'D', sdStarted, false, {"stop diss"}},
+        {sdPP, 'S', sdPP, false, {}},
+        {sdIdle, 'D', sdIdle, false, {}},
+        {sdZeroValues, 'S', sdZeroValues, false, {}},
+        {sdZeroValues, 'D', sdZeroValues, false, {}},
+        {sdInfoAfter, 'S', sdInfoAfter, false, {}},
+        {sdStarted, 'X', sdStarted, false, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(1, c.Key) + " in " +
+                     TSoundingProcedure::GetStateDescription(c.State));
+        TProcedureWorld w;
+        TSoundingProcedure& p = w.Make();
+        if (c.State != sdIdle)
+            p.StartCPTClick();
+        p.SoundingStates = c.State;
+        if (c.StopQuestion)
+            w.Prompts.Script.Expect(TPromptKind::pkConfirmation, TProcedureWorld::StopQuestion,
+                                    TPromptButton::pbYes);
+        p.HandleShortcutKey(c.Key);
+        EXPECT_EQ(p.SoundingStates, c.After);
+        EXPECT_EQ(w.Calls.Calls, c.Calls);
+        EXPECT_EQ(w.Log.Created, c.State == sdIdle && c.After == sdInfo ? 1 : c.State != sdIdle);
+        EXPECT_TRUE(w.Prompts.Script.Done());
+    }
+}
+
+TEST(ProcedureCommands, StopCptOutsideRecordingAsksNothing) {
+    for (const TSoundingStates state :
+         {sdZeroValues, sdPP, sdWaitForPullingRots, sdInfoAfter, sd_WriteDailyReport}) {
+        SCOPED_TRACE(TSoundingProcedure::GetStateDescription(state));
+        TProcedureWorld w;
+        TSoundingProcedure& p = w.Make();
+        p.StartCPTClick();
+        p.SoundingStates = state;
+        p.StopCPTClick();
+        EXPECT_EQ(p.SoundingStates, state);
+        EXPECT_TRUE(w.Prompts.Script.Shown.empty());
+    }
+}
+
+TEST(ProcedureCommands, DissipationTestRunsAtAQuarterSecondAndReturnsToRecording) {
+    TProcedureWorld w;
+    TSoundingProcedure& p = w.Make();
+    w.RunToRecording();
+    p.StartDissClick();
+    EXPECT_EQ(p.SoundingStates, sdStartPP);
+    EXPECT_FALSE(w.Port.Logger().IsSampling());
+    w.Time.Advance(500);
+    EXPECT_EQ(p.SoundingStates, sdPP);
+    EXPECT_EQ(w.Port.Logger().SamplePeriodMs(), 250);
+    EXPECT_TRUE(w.Port.Logger().IsSampling());
+    EXPECT_EQ(w.Port.Logger().Commands().back(), "C");
+
+    p.StopDissClick();
+    EXPECT_EQ(p.SoundingStates, sdStarted);
+    EXPECT_EQ(w.Port.Logger().SamplePeriodMs(), 100);
+    EXPECT_EQ(w.Port.Logger().Commands().back(), "C");
+    EXPECT_TRUE(w.Prompts.Script.Done());
+}
+
+TEST(ProcedureCommands, CommandsAreEnabledByState) {
+    struct TCase {
+        TSoundingStates State;
+        bool U_pressent;
+        std::map<TMainCommand, bool> Enabled;
+        std::optional<bool> Instructions;
+    };
+    const std::vector<TCase> cases = {
+        {sdIdle,
+         false,
+         {{C::mcSettings, true},
+          {C::mcProjects, true},
+          {C::mcInstruments, true},
+          {C::mcStartCPT, true},
+          {C::mcStopCPT, false},
+          {C::mcStartDiss, false},
+          {C::mcStopDiss, false}},
+         std::nullopt},
+        {sdInfo,
+         false,
+         {{C::mcInstruments, true}, {C::mcSettings, false}, {C::mcProjects, false}},
+         false},
+        {sdZeroValues, false, {{C::mcInstruments, false}}, std::nullopt},
+        {sdStarted,
+         true,
+         {{C::mcStopCPT, true}, {C::mcStartDiss, true}, {C::mcStopDiss, false}},
+         std::nullopt},
+        {sdStarted,
+         false,
+         {{C::mcStopCPT, true}, {C::mcStartDiss, false}, {C::mcStopDiss, false}},
+         std::nullopt},
+        {sdPP,
+         true,
+         {{C::mcStopDiss, true}, {C::mcStartDiss, false}, {C::mcStopCPT, false}},
+         std::nullopt},
+        {sdDepthReached, true, {}, true},
+        {sdWaitForPullingRots,
+         true,
+         {{C::mcStartDiss, false}, {C::mcStopDiss, false}, {C::mcStopCPT, false}},
+         std::nullopt},
+        {sdZeroValuesEnd,
+         true,
+         {{C::mcStartDiss, false}, {C::mcStopDiss, false}, {C::mcStopCPT, false}},
+         std::nullopt},
+        {sdZeroCal, true, {}, std::nullopt},
+        {sd_SaveSettingssdEnd_of_CPT, true, {}, std::nullopt},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(TSoundingProcedure::GetStateDescription(c.State));
+        TProcedureWorld w;
+        TSoundingProcedure& p = w.Make();
+        w.MainView.Enabled.clear();
+        w.MainView.Instructions = !c.Instructions.value_or(false);
+        p.SoundingStates = c.State;
+        p.U_pressent = c.U_pressent;
+        p.HandleEnabledItems();
+        EXPECT_EQ(w.MainView.Enabled, c.Enabled);
+        if (c.Instructions) {
+            EXPECT_EQ(w.MainView.Instructions, *c.Instructions);
+        }
+        EXPECT_EQ(w.MainView.UsePrevZerosOption, c.State != sdDepthReached);
+    }
+}
+
+TEST(ProcedureCommands, TheSoundingWindowClosesOnlyBeforeTheTest) {
+    TProcedureWorld w;
+    TSoundingProcedure& p = w.Make();
+    EXPECT_TRUE(p.CanCloseSoundingWindow());
+    p.StartCPTClick();
+    EXPECT_TRUE(p.CanCloseSoundingWindow());
+    for (const TSoundingStates state : {sdZeroValues, sdStarted, sdInfoAfter, sdEnd}) {
+        p.SoundingStates = state;
+        EXPECT_FALSE(p.CanCloseSoundingWindow());
+        p.SoundingWindowClosed();
+        EXPECT_NE(p.ActiveChartForm(), nullptr);
+    }
+    p.SoundingStates = sdInfo;
+    p.SoundingWindowClosed();
+    EXPECT_EQ(p.ActiveChartForm(), nullptr);
+    EXPECT_EQ(p.SoundingStates, sdIdle);
+}
+
+TEST(ProcedureCommands, StopOnTheInformationPageDropsTheWindowEvenIfItWillNotClose) {
+    TProcedureWorld w;
+    w.Log.ThrowOnClose = true;
+    TSoundingProcedure& p = w.Make();
+    p.StartCPTClick();
+    EXPECT_TRUE(w.Log.AcquisitionMode);
+    p.StopInfoButtonClick();
+    EXPECT_EQ(p.SoundingStates, sdIdle);
+    EXPECT_EQ(p.ActiveChartForm(), nullptr);
+    EXPECT_EQ(w.Log.Closed, 1);
+    EXPECT_FALSE(w.Log.AcquisitionMode);
+}
+
+TEST(ProcedureCommands, BetweenTestsTheTickReportsADamagedConeFileOnceAndClosesThePort) {
+    TProcedureWorld w;
+    w.Settings.CalFileCorruptOrDamaged = true;
+    TSoundingProcedure& p = w.Make();
+    w.Port.SetBaudRate(w.Port.Logger().BaudRate());
+    ASSERT_TRUE(w.Port.Open());
+    w.Prompts.Script.Expect(
+        TPromptKind::pkError,
+        "Could not load calibrationfile. Calibration file is damaged or file is missing.");
+    w.Time.Advance(2000);
+    EXPECT_EQ(w.Prompts.Script.Shown.size(), 1u);
+    EXPECT_FALSE(w.Port.IsOpen());
+    EXPECT_EQ(w.MainView.StatePanel, "sdIdle");
+    EXPECT_EQ(p.SoundingStates, sdIdle);
+}
+
+} // namespace
+} // namespace terravox

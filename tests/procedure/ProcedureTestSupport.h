@@ -1,0 +1,419 @@
+#pragma once
+
+// A headless world around the sounding procedure: the simulated logger on the
+// manual clock, scripted prompts that can let time pass while a box is open,
+// recording views, a sounding window without a screen, and recording fakes of
+// the sounding file and of the optional steps.
+
+#include "SimulatedLoggerPort.h"
+
+#include "../acquisition/ZeroPageTestSupport.h"
+#include "../base/TempFolder.h"
+#include "../logger-sim/SimulatedRigSupport.h"
+#include "ScriptedPrompts.h"
+#include "acquisition/CableCheck.h"
+#include "acquisition/CptInfoPage.h"
+#include "acquisition/DigitiserDepth.h"
+#include "acquisition/LiveValues.h"
+#include "acquisition/LoggerLink.h"
+#include "acquisition/SoundingProcedure.h"
+#include "acquisition/alarm.h"
+#include "base/ManualTimeSource.h"
+#include "base/TextFile.h"
+#include "model/AppSettings.h"
+#include "model/CPTclass.h"
+#include "model/ProcessContext.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace terravox::testing {
+
+// Scripted answers; `OnShow` runs while a box is "on screen", before it is
+// answered, so a test can let ticks fire or lines arrive under it.
+class THookedPrompts final : public IPrompts {
+public:
+    TPromptButton Show(TPromptKind kind, const std::string& text, TPromptButtons buttons) override {
+        if (OnShow)
+            OnShow(text);
+        return Script.Show(kind, text, buttons);
+    }
+    TScriptedPrompts Script;
+    std::function<void(const std::string&)> OnShow;
+};
+
+class TRecordingMainView final : public IMainWindowView {
+public:
+    void SetCommandEnabled(TMainCommand command, bool enabled) override {
+        Enabled[command] = enabled;
+    }
+    void ShowStateDescription(const std::string& text) override { StatePanel = text; }
+    void ShowEndOfTestInstructions(bool visible) override { Instructions = visible; }
+    void ShowUsePrevZerosOption(bool visible) override { UsePrevZerosOption = visible; }
+
+    std::map<TMainCommand, bool> Enabled;
+    std::string StatePanel;
+    bool Instructions = false;
+    bool UsePrevZerosOption = true;
+};
+
+class TSilentLinkView final : public ILoggerLinkView {
+public:
+    void ShowLoggerText(const std::string& /*line*/) override {}
+    void AppendZeroReadingText(const std::string& /*line*/) override {}
+    void ShowDetectionLabels(const std::string&, const std::string&, const std::string&) override {}
+};
+
+class TSilentBeeper final : public IBeeper {
+public:
+    void Beep(int /*frequencyHz*/, int /*durationMs*/) override {}
+};
+
+class TRecordingCableView final : public ICableProblemView {
+public:
+    void ShowCableProblem(const std::string& /*title*/, const std::string& /*message*/) override {
+        Showing = true;
+    }
+    void HideCableProblem() override { Showing = false; }
+    bool Showing = false;
+};
+
+class TInfoFieldsView final : public ICptInfoPageView {
+public:
+    void ShowFields(const TCptInfoFields& fields) override { Fields_ = fields; }
+    TCptInfoFields Fields() const override { return Fields_; }
+    TCptInfoFields Fields_;
+};
+
+class TQuietDepthView final : public IDigitiserDepthView {
+public:
+    void ShowLoggerDataPanel(bool, std::string_view) override {}
+    void ShowDepthSimulationLabel(bool) override {}
+    void ShowPenetrationLength(const std::string&) override {}
+    void ShowSpeed(const std::string&, double, bool) override {}
+    double DepthInterval() const override { return 0.0; }
+    void SetDepthAxes(double, double) override {}
+    void SetSaveCurrentEnabled(bool) override {}
+    bool DepthSimulationChecked() const override { return false; }
+};
+
+class TQuietLiveView final : public ILiveValuesView {
+public:
+    void SetPanelText(TLiveValuePanel, const std::string&) override {}
+    void AppendPanelText(TLiveValuePanel, const std::string&) override {}
+    void SetPanelColor(TLiveValuePanel, TColor) override {}
+    void SetCompassPosition(double, double, bool) override {}
+};
+
+// What happened to the windows of a world; outlives each window.
+struct TWindowLog {
+    int Created = 0;
+    int Closed = 0;
+    bool AcquisitionMode = false;
+    std::string Caption;
+    std::vector<TChartPage> Pages;
+    int Prepared = 0;
+    std::string Clock;
+    bool ThrowOnClose = false;
+    // The sounding as it was when its window closed.
+    std::size_t SamplesAtClose = 0;
+    double LengthAtClose = 0.0;
+    std::string WaterLevelAtClose;
+    // The window of the running test, while it exists.
+    class THeadlessWindow* Current = nullptr;
+};
+
+class THeadlessWindow final : public ISoundingWindow {
+public:
+    THeadlessWindow(TProcessContext& context, TWindowLog& log) : Sounding(context), Log(log) {
+        Log.Current = this;
+        ++Log.Created;
+    }
+    ~THeadlessWindow() override { Log.Current = nullptr; }
+    THeadlessWindow(const THeadlessWindow&) = delete;
+    THeadlessWindow& operator=(const THeadlessWindow&) = delete;
+
+    TCpt& ASounding() override { return Sounding; }
+    ICptInfoPageView& InfoPageView() override { return Info; }
+    IZeroPageView& ZeroPageView() override { return Zero; }
+    IZeroFileChooser& ZeroFileChooser() override { return Chooser; }
+    IDigitiserDepthView& DepthView() override { return Depth; }
+    ILiveValuesView& LiveValuesView() override { return Live; }
+    void SetAcquisitionMode(bool on) override { Log.AcquisitionMode = on; }
+    void SetCaption(const std::string& text) override { Log.Caption = text; }
+    void ShowPage(TChartPage page) override { Log.Pages.push_back(page); }
+    void PrepareForCone(const TCpt& /*sounding*/) override { ++Log.Prepared; }
+    void ShowClock(const std::string& text) override { Log.Clock = text; }
+    void HideProgressDialog() override {}
+    void Close() override {
+        ++Log.Closed;
+        if (const TSignal* qc = Sounding.getSignal(TSignalIdent::qc))
+            Log.SamplesAtClose = qc->ValueList().size();
+        Log.LengthAtClose = Sounding.PenetrationLength;
+        Log.WaterLevelAtClose = Sounding.WaterLevel;
+        if (Log.ThrowOnClose)
+            throw std::runtime_error("window would not close");
+    }
+
+    TCpt Sounding;
+    TInfoFieldsView Info;
+    TRecordingZeroView Zero;
+    TScriptedChooser Chooser;
+    TQuietDepthView Depth;
+    TQuietLiveView Live;
+    TWindowLog& Log;
+};
+
+class THeadlessWindowFactory final : public ISoundingWindowFactory {
+public:
+    THeadlessWindowFactory(TProcessContext& context, TWindowLog& log)
+        : FContext(context), FLog(log) {}
+    std::unique_ptr<ISoundingWindow> CreateSoundingWindow() override {
+        return std::make_unique<THeadlessWindow>(FContext, FLog);
+    }
+
+private:
+    TProcessContext& FContext;
+    TWindowLog& FLog;
+};
+
+// Answers the comments dialog with what it was preset with, plus a water level.
+class TAnsweringComments final : public ICommentsDialog {
+public:
+    bool Showing() const override { return false; }
+    TCommentsAfterTest Execute(const TCommentsAfterTest& values) override {
+        ++Shown;
+        TCommentsAfterTest answers = values;
+        answers.WaterLevel = "1.5";
+        return answers;
+    }
+    int Shown = 0;
+};
+
+// Every call of a fake output, in order, as "<what>".
+struct TCallLog {
+    std::vector<std::string> Calls;
+    int Count(const std::string& call) const {
+        return static_cast<int>(std::count(Calls.begin(), Calls.end(), call));
+    }
+};
+
+// The sounding file: headers and records counted; the final header can be
+// made to fail a number of times.
+class TFakeSoundingFile final : public ISoundingFileWriter {
+public:
+    explicit TFakeSoundingFile(TCallLog& log, int& failures) : FLog(log), FFailures(failures) {}
+    void WriteCPT_TALVO_LOGFile_header(const TCpt& /*sounding*/, bool BeforeStart) override {
+        if (!BeforeStart && FFailures > 0) {
+            --FFailures;
+            FLog.Calls.push_back("tvo final failed");
+            throw TFileError("disc full", "P1_7.TVO");
+        }
+        FLog.Calls.push_back(BeforeStart ? "tvo start" : "tvo final");
+    }
+    void WriteDataRecord(const TCpt&, std::string_view, double, double) override { ++Records; }
+    int Records = 0;
+
+private:
+    TCallLog& FLog;
+    int& FFailures;
+};
+
+class TFakeSoundingFileFactory final : public ISoundingFileWriterFactory {
+public:
+    explicit TFakeSoundingFileFactory(TCallLog& log) : FLog(log) {}
+    std::unique_ptr<ISoundingFileWriter> CreateSoundingFileWriter() override {
+        auto writer = std::make_unique<TFakeSoundingFile>(FLog, FinalHeaderFailures);
+        Last = writer.get();
+        return writer;
+    }
+    int FinalHeaderFailures = 0;
+    TFakeSoundingFile* Last = nullptr;
+
+private:
+    TCallLog& FLog;
+};
+
+// The GEF export and the logs; the GEF export can be made to fail.
+class TFakeLaterOutputs final : public IGefExport, public IWorkLogs, public IDissipationTests {
+public:
+    explicit TFakeLaterOutputs(TCallLog& log) : FLog(log) {}
+    void WriteGefFiles(const TCpt& /*sounding*/) override {
+        if (GefFailures > 0) {
+            --GefFailures;
+            FLog.Calls.push_back("gef failed");
+            throw TFileError("GEF folder missing", "P1_7.GEF");
+        }
+        FLog.Calls.push_back("gef");
+    }
+    void WriteCptInTodayLog(const TCpt&) override { FLog.Calls.push_back("today log"); }
+    void WriteDailyReport(const TCpt&) override { FLog.Calls.push_back("daily report"); }
+    bool StartDissButtonClick(TCpt&) override {
+        FLog.Calls.push_back("start diss");
+        return true;
+    }
+    bool StopDissButtonClick(TCpt&) override {
+        FLog.Calls.push_back("stop diss");
+        return true;
+    }
+    int GefFailures = 0;
+
+private:
+    TCallLog& FLog;
+};
+
+// One world with the procedure; the logger is simulated with `config`.
+struct TProcedureWorld {
+    // The high-resolution logger with 25 channels: an unloaded cone's counts
+    // alone do not tell the 8-channel one from the standard logger.
+    static loggersim::TSimulatedLoggerConfig WideHighResolution() {
+        loggersim::TSimulatedLoggerConfig config;
+        config.WideLines = true;
+        return config;
+    }
+
+    explicit TProcedureWorld(loggersim::TSimulatedLoggerConfig config = WideHighResolution()) : Port(Time, config) {
+        Context.SetClock(&Time);
+        Context.CountsTo_mV = Settings.CountsTo_mV;
+        Settings.ProjectDirStr = (Folder / "Projects").string();
+        std::filesystem::create_directories(Settings.ProjectDirStr);
+        Settings.Port = 4;
+        Settings.LoggerDevice = "sim";
+        Qc = &AddLineCalibratedTip(CurrentCPT);
+        ConeFile = Folder / "cone.cal";
+        WriteTextLines(ConeFile, {"[Instrument]", "Type=1", "[conestats]", "totalmeters=100"});
+        CurrentCPT.ConeInformation().ConeFile = ConeFile.string();
+        Seams.SoundingFileFactory = &SoundingFiles;
+        Seams.Optional.Gef = &Later;
+        Seams.Optional.Logs = &Later;
+        Seams.Optional.Dissipation = &Later;
+    }
+
+    // The procedure, made once the seams are set up as the test wants.
+    TSoundingProcedure& Make() {
+        Procedure = std::make_unique<TSoundingProcedure>(Seams);
+        return *Procedure;
+    }
+
+    // The test information of a sounding "P1"/"7".
+    void FillInfoPage() {
+        TInfoFieldsView& info = Log.Current->Info;
+        info.Fields_.ProjectNumber = "P1";
+        info.Fields_.CptTestNo = "7";
+        info.Fields_.FileName = "P1_7.GEF";
+    }
+
+    // From idle to recording: information page, detection, zero reading.
+    void RunToRecording() {
+        Procedure->StartCPTClick();
+        Note();
+        FillInfoPage();
+        Prompts.Script.Expect(TPromptKind::pkConfirmation,
+                              "Does the cone comply as to dimensions and seals?",
+                              TPromptButton::pbYes);
+        Procedure->NextInfoButtonClick();
+        Note();
+        ASSERT_TRUE(RunUntil(TSoundingStates::sdZeroValues));
+        Time.Advance(300);
+        Procedure->ZeroReadingButtonClick();
+        Note();
+        Prompts.Script.Expect(TPromptKind::pkInformation,
+                              "Position the cone to ground level and press Ok.");
+        ASSERT_TRUE(RunUntil(TSoundingStates::sdStarted));
+    }
+
+    // Pushes for `ms`, stops, takes the zero reading after the test and lets
+    // the saving run to the end; `savingBoxes` are information boxes the
+    // saving is expected to show on the way.
+    void PushStopAndSave(int ms, const std::vector<std::string>& savingBoxes = {}) {
+        Port.Logger().SetMotion(loggersim::TRigMotion::rmPushing);
+        Time.Advance(ms);
+        Port.Logger().SetMotion(loggersim::TRigMotion::rmStanding);
+        Prompts.Script.Expect(TPromptKind::pkConfirmation, StopQuestion, TPromptButton::pbYes);
+        Procedure->StopCPTClick();
+        Note();
+        Time.Advance(1000);
+        Note();
+        Procedure->ZeroReadingButtonClick();
+        Note();
+        for (const std::string& box : savingBoxes)
+            Prompts.Script.Expect(TPromptKind::pkInformation, box);
+        Prompts.Script.Expect(TPromptKind::pkInformation, "Cpt is finished.");
+        ASSERT_TRUE(RunUntil(TSoundingStates::sdIdle));
+    }
+
+    static inline const std::string StopQuestion =
+        "You are about to stop the CPT testing procedure. Are you sure you want to stop? Yes/No";
+
+    // Advances the clock in 100 ms steps until `state` or `limitMs`, noting
+    // every state passed.
+    bool RunUntil(TSoundingStates state, int limitMs = 20000) {
+        for (int t = 0; t < limitMs && Procedure->SoundingStates != state; t += 100) {
+            Time.Advance(100);
+            Note();
+        }
+        return Procedure->SoundingStates == state;
+    }
+    void Note() {
+        if (States.empty() || States.back() != Procedure->SoundingStates)
+            States.push_back(Procedure->SoundingStates);
+    }
+
+    // The tip signal of the running test's sounding.
+    const TSignal& SoundingQc() const {
+        const TSignal* qc =
+            Log.Current != nullptr ? Log.Current->Sounding.getSignal(TSignalIdent::qc) : nullptr;
+        if (qc == nullptr)
+            throw std::logic_error("no sounding with a tip signal");
+        return *qc;
+    }
+
+    TTempFolder Folder;
+    TManualTimeSource Time;
+    loggersim::TSimulatedLoggerPort Port;
+    THookedPrompts Prompts;
+    TSilentBeeper Beeper;
+    TSilentLinkView LinkView;
+    TRecordingMainView MainView;
+    TRecordingCableView CableView;
+    TWindowLog Log;
+    TProcessContext Context;
+    TAppSettings Settings;
+    THeadlessWindowFactory Windows{Context, Log};
+    TAnsweringComments Comments;
+    TCpt CurrentCPT{Context};
+    TSignal* Qc = nullptr;
+    std::filesystem::path ConeFile;
+    TCallLog Calls;
+    TFakeSoundingFileFactory SoundingFiles{Calls};
+    TFakeLaterOutputs Later{Calls};
+    TSoundingProcedureSeams Seams{Port,
+                                  Time,
+                                  Prompts,
+                                  Beeper,
+                                  LinkView,
+                                  MainView,
+                                  CableView,
+                                  Windows,
+                                  Comments,
+                                  Context,
+                                  Settings,
+                                  CurrentCPT,
+                                  Folder / "Terravox.ini",
+                                  TSettingsFileSeams{Folder.Path(), nullptr},
+                                  nullptr,
+                                  nullptr,
+                                  {}};
+    std::unique_ptr<TSoundingProcedure> Procedure;
+    std::vector<TSoundingStates> States;
+};
+
+} // namespace terravox::testing

@@ -1,0 +1,294 @@
+// Whole soundings through the procedure on the simulated logger and the
+// manual clock: states in order, samples, the saving sequence and the files
+// it writes, and what happens when the operator or a step says no.
+
+#include "ProcedureTestSupport.h"
+
+#include "base/IniFile.h"
+#include "base/NumberText.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace terravox {
+namespace {
+
+using enum TSoundingStates;
+using testing::TProcedureWorld;
+
+const std::vector<TSoundingStates> SavingStates = {sdWaitForPullingRots,
+                                                   sdZeroValuesEnd,
+                                                   sdInfoAfter,
+                                                   sd_stop_hardware_at_end,
+                                                   sdSaveData_atEnd_GEF,
+                                                   sdSaveData_at_End_O_File,
+                                                   sdSaveData_atEnd_BRX,
+                                                   sd_WriteCptInTodayLog,
+                                                   sd_WriteDailyReport,
+                                                   sd_WriteTotalMetersAndZerValNewCalFile,
+                                                   sd_SaveSettingssdEnd_of_CPT,
+                                                   sdSaveData_atEnd_TVO,
+                                                   sdSaveData_atEnd,
+                                                   sdEnd,
+                                                   sdIdle};
+
+std::string IniValue(const std::filesystem::path& file, const std::string& section,
+                     const std::string& key) {
+    return TIniFile(file, TIniMode::imBuffered).ReadString(section, key, "<none>");
+}
+
+double TotalMeters(const TProcedureWorld& w) {
+    double value = -1.0;
+    EXPECT_TRUE(TryStrToFloat(IniValue(w.ConeFile, "conestats", "totalmeters"), value, '.'));
+    return value;
+}
+
+TEST(SoundingProcedure, WholeSoundingOnEachLoggerAndOutputChoice) {
+    struct TCase {
+        const char* Name;
+        int Resolution;
+        TCPTFileTypeSet Selected;
+        std::vector<TSoundingStates> Detection;
+        const char* FullScale;
+        std::vector<std::string> Outputs;
+    };
+    const TCPTFileTypeSet all{TCPTFileType::GEF, TCPTFileType::TVX, TCPTFileType::BRONTIX,
+                              TCPTFileType::TALVO};
+    const std::vector<TCase> cases = {
+        {"high resolution",
+         loggersim::kHighResolution,
+         all,
+         {sdCheckIfThereIsDataNow, sdCheckbautrate115200, sdGetFullScaleCounts},
+         "1000",
+         {"tvo start", "gef", "today log", "daily report", "tvo final"}},
+        {"standard",
+         loggersim::kStandardResolution,
+         all,
+         {sdCheckIfThereIsDataNow, sdCheckbautrate115200, sdCheckbautrate9600,
+          sdGetFullScaleCounts},
+         "3",
+         {"tvo start", "gef", "today log", "daily report", "tvo final"}},
+        // The final header of the sounding file is written whatever the choice.
+        {"GEF only",
+         loggersim::kHighResolution,
+         {TCPTFileType::GEF},
+         {sdCheckIfThereIsDataNow, sdCheckbautrate115200, sdGetFullScaleCounts},
+         "1000",
+         {"gef", "today log", "daily report", "tvo final"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        loggersim::TSimulatedLoggerConfig config = TProcedureWorld::WideHighResolution();
+        config.Resolution = c.Resolution;
+        config.WideLines = c.Resolution == loggersim::kHighResolution;
+        TProcedureWorld w(config);
+        w.Settings.CPTFileTypeSet = c.Selected;
+        w.Make();
+        w.RunToRecording();
+        w.PushStopAndSave(20000);
+
+        std::vector<TSoundingStates> expected = {sdInfo};
+        expected.insert(expected.end(), c.Detection.begin(), c.Detection.end());
+        expected.insert(expected.end(), {sdZeroValues, sdZeroCal, sdStarted});
+        expected.insert(expected.end(), SavingStates.begin(), SavingStates.end());
+        EXPECT_EQ(w.States, expected);
+
+        // 2 cm/s for 20 s, and the sample at the start position.
+        EXPECT_GE(w.Log.SamplesAtClose, 39u);
+        EXPECT_LE(w.Log.SamplesAtClose, 41u);
+        EXPECT_EQ(w.Calls.Calls, c.Outputs);
+        const int records =
+            c.Selected.Contains(TCPTFileType::TALVO) ? static_cast<int>(w.Log.SamplesAtClose) : 0;
+        EXPECT_EQ(w.SoundingFiles.Last->Records, records);
+
+        EXPECT_EQ(
+            IniValue(w.Folder / "Terravox.ini", "Communication", "CPT_Logger_Full_Scale_Const"),
+            c.FullScale);
+        EXPECT_NEAR(TotalMeters(w), 100.0 + w.Log.LengthAtClose, 0.006);
+        EXPECT_GT(w.Log.LengthAtClose, 0.35);
+
+        EXPECT_EQ(w.Comments.Shown, 1);
+        EXPECT_EQ(w.Log.WaterLevelAtClose, "1.5");
+        EXPECT_EQ(w.Log.Closed, 1);
+        EXPECT_EQ(w.Procedure->ActiveChartForm(), nullptr);
+        EXPECT_FALSE(w.Log.AcquisitionMode);
+        EXPECT_EQ(std::filesystem::path(w.CurrentCPT.FileName).filename(), "P1_7.GEF");
+        EXPECT_FALSE(w.Procedure->ZeroCheckActive);
+        EXPECT_TRUE(w.Prompts.Script.Done());
+
+        // Between tests the logger port is closed by the tick.
+        w.Time.Advance(500);
+        EXPECT_FALSE(w.Port.IsOpen());
+        EXPECT_TRUE(w.MainView.Enabled[TMainCommand::mcStartCPT]);
+    }
+}
+
+TEST(SoundingProcedure, NoToTheStopQuestionGoesOnRecordingWhatCameMeanwhile) {
+    TProcedureWorld w;
+    w.Make();
+    w.RunToRecording();
+    w.Port.Logger().SetMotion(loggersim::TRigMotion::rmPushing);
+    w.Time.Advance(5000);
+
+    std::size_t beforeBox = 0;
+    std::size_t underBox = 0;
+    TSoundingStates stateUnderBox = sdIdle;
+    w.Prompts.OnShow = [&](const std::string& text) {
+        if (text != TProcedureWorld::StopQuestion)
+            return;
+        stateUnderBox = w.Procedure->SoundingStates;
+        beforeBox = w.SoundingQc().ValueList().size();
+        w.Time.Advance(2000);
+        underBox = w.SoundingQc().ValueList().size();
+    };
+    w.Prompts.Script.Expect(TPromptKind::pkConfirmation, TProcedureWorld::StopQuestion,
+                            TPromptButton::pbNo);
+    w.Procedure->StopCPTClick();
+
+    EXPECT_EQ(stateUnderBox, sdDepthReached);
+    EXPECT_GE(underBox, beforeBox + 3);
+    EXPECT_EQ(w.Procedure->SoundingStates, sdStarted);
+    w.Time.Advance(2000);
+    EXPECT_GE(w.SoundingQc().ValueList().size(), underBox + 3);
+    EXPECT_TRUE(w.Port.Logger().IsSampling());
+    EXPECT_TRUE(w.Prompts.Script.Done());
+}
+
+TEST(SoundingProcedure, AbortOnTheDriftWarningClosesTheWindowAndGoesIdle) {
+    TProcedureWorld w;
+    // A calibration zero far from the cone's offset: 200 mV on a 2000 mV span.
+    const auto* cal = dynamic_cast<const TChanCal*>(w.Qc->CalDataPoint());
+    ASSERT_NE(cal, nullptr);
+    cal->ChannelCal.Get()->ZeroCalValue = 212.5;
+    w.Make();
+    w.Procedure->StartCPTClick();
+    w.FillInfoPage();
+    w.Prompts.Script.Expect(TPromptKind::pkConfirmation,
+                            "Does the cone comply as to dimensions and seals?",
+                            TPromptButton::pbYes);
+    w.Procedure->NextInfoButtonClick();
+    ASSERT_TRUE(w.RunUntil(sdZeroValues));
+    w.Procedure->ZeroReadingButtonClick();
+    w.Prompts.Script.Expect(TPromptKind::pkWarning,
+                            "Zero drift too high for qc (E): 10.00 %\nPress <Abort> to stop the "
+                            "test or <Ignore> to proceed.",
+                            TPromptButton::pbAbort);
+    ASSERT_TRUE(w.RunUntil(sdIdle));
+
+    EXPECT_EQ(w.Log.Closed, 1);
+    EXPECT_EQ(w.Log.Current, nullptr);
+    EXPECT_FALSE(w.Log.AcquisitionMode);
+    EXPECT_EQ(w.Log.Prepared, 0);
+    EXPECT_TRUE(w.Calls.Calls.empty());
+    EXPECT_FALSE(w.Procedure->ZeroCheckActive);
+    w.Time.Advance(500);
+    EXPECT_FALSE(w.Port.IsOpen());
+    EXPECT_TRUE(w.MainView.Enabled[TMainCommand::mcStartCPT]);
+    EXPECT_TRUE(w.Prompts.Script.Done());
+}
+
+// A step that fails shows one box; ticks that fire while that box is open do
+// not run the step again, and once the failure is gone the saving goes on.
+TEST(SoundingProcedure, AFailingSaveStepShowsOneBoxPerFailureAndRecovers) {
+    struct TCase {
+        const char* Name;
+        int GefFailures;
+        int TvoFailures;
+        const char* Box;
+        const char* Failed;
+        const char* Succeeded;
+    };
+    for (const TCase& c : {TCase{"GEF", 2, 0, "Mainloop error! Error while saving the GEF file",
+                                 "gef failed", "gef"},
+                           TCase{"TVO", 0, 1, "Mainloop error! Error while saving the TVO file",
+                                 "tvo final failed", "tvo final"}}) {
+        SCOPED_TRACE(c.Name);
+        TProcedureWorld w;
+        w.Later.GefFailures = c.GefFailures;
+        w.SoundingFiles.FinalHeaderFailures = c.TvoFailures;
+        w.Make();
+        w.RunToRecording();
+
+        int boxes = 0;
+        w.Prompts.OnShow = [&](const std::string& text) {
+            if (text != c.Box)
+                return;
+            ++boxes;
+            for (int tick = 0; tick < 3; ++tick)
+                w.Procedure->MainTickTimerTimer();
+            EXPECT_EQ(w.Calls.Count(c.Failed), boxes);
+        };
+        const std::vector<std::string> shown(
+            static_cast<std::size_t>(c.GefFailures + c.TvoFailures), c.Box);
+        w.PushStopAndSave(3000, shown);
+
+        EXPECT_EQ(boxes, c.GefFailures + c.TvoFailures);
+        EXPECT_EQ(w.Calls.Count(c.Succeeded), 1);
+        EXPECT_EQ(w.Calls.Count("today log"), 1);
+        EXPECT_EQ(w.Calls.Count("daily report"), 1);
+        EXPECT_EQ(w.Procedure->SoundingStates, sdIdle);
+        EXPECT_TRUE(w.Prompts.Script.Done());
+    }
+}
+
+TEST(SoundingProcedure, ConeStatisticsRetriedAfterAFailureCountTheSoundingOnce) {
+    TProcedureWorld w;
+    // The cone file sits on a drive that is not there yet.
+    const auto missing = w.Folder / "drive" / "cone.cal";
+    w.CurrentCPT.ConeInformation().ConeFile = missing.string();
+    w.Make();
+    w.RunToRecording();
+    const std::string box = "Mainloop error! Error while saving info in calibration file";
+    w.Prompts.OnShow = [&](const std::string& text) {
+        if (text != box)
+            return;
+        w.Procedure->MainTickTimerTimer();
+        std::filesystem::create_directories(missing.parent_path());
+        WriteTextLines(missing, {"[Instrument]", "Type=1", "[conestats]", "totalmeters=100"});
+    };
+    w.PushStopAndSave(3000, {box});
+
+    double total = 0.0;
+    ASSERT_TRUE(TryStrToFloat(IniValue(missing, "conestats", "totalmeters"), total, '.'));
+    EXPECT_NEAR(total, 100.0 + w.Log.LengthAtClose, 0.006);
+    EXPECT_TRUE(w.Prompts.Script.Done());
+}
+
+TEST(SoundingProcedure, PredrillingOfTwoMetresWithGefGivesTwoHundredZeroSamplesFirst) {
+    TProcedureWorld w;
+    w.Settings.DepthStart = TDepthStart::dsPreDrillDepth;
+    w.Settings.CPTFileTypeSet = {TCPTFileType::GEF};
+    w.Make();
+    w.Procedure->StartCPTClick();
+    w.FillInfoPage();
+    w.Log.Current->Info.Fields_.PredrillingType = TPredrilling::pt_Predrilling;
+    w.Log.Current->Info.Fields_.PredrillDepth = "2.00";
+    w.Prompts.Script.Expect(TPromptKind::pkConfirmation,
+                            "Does the cone comply as to dimensions and seals?",
+                            TPromptButton::pbYes);
+    w.Procedure->NextInfoButtonClick();
+    ASSERT_TRUE(w.RunUntil(sdZeroValues));
+    w.Procedure->ZeroReadingButtonClick();
+    w.Prompts.Script.Expect(TPromptKind::pkInformation,
+                            "Position the cone to ground level and press Ok.");
+    ASSERT_TRUE(w.RunUntil(sdStarted));
+    w.Port.Logger().SetMotion(loggersim::TRigMotion::rmPushing);
+    w.Time.Advance(3000);
+
+    const auto& samples = w.SoundingQc().ValueList();
+    ASSERT_GT(samples.size(), 203u);
+    for (std::size_t i = 0; i < 200; ++i) {
+        EXPECT_FLOAT_EQ(samples[i].Length, 0.01f * static_cast<float>(i + 1)) << i;
+        EXPECT_EQ(samples[i].SrcValue1, 0.0) << i;
+    }
+    // The first recorded sample is taken at the start position, 2.00 m.
+    EXPECT_FLOAT_EQ(samples[200].Length, 2.0f);
+    EXPECT_FLOAT_EQ(samples[201].Length, 2.01f);
+    EXPECT_TRUE(w.Prompts.Script.Done());
+}
+
+} // namespace
+} // namespace terravox
