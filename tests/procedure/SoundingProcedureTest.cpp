@@ -6,6 +6,7 @@
 
 #include "base/IniFile.h"
 #include "base/NumberText.h"
+#include "files/TvoFileWriterFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -287,6 +288,30 @@ TEST(SoundingProcedure, PredrillingOfTwoMetresWithGefGivesTwoHundredZeroSamplesF
     // The first recorded sample is taken at the start position, 2.00 m.
     EXPECT_FLOAT_EQ(samples[200].Length, 2.0f);
     EXPECT_FLOAT_EQ(samples[201].Length, 2.01f);
+    EXPECT_TRUE(w.Prompts.Script.Done());
+}
+
+
+TEST(SoundingProcedure, TheOwnSoundingFileOfAWholeSoundingReadsBack) {
+    TProcedureWorld w;
+    TSoundingProcedure& p = w.Make();
+    TTvoFileWriterFactory tvo(w.Context, w.Settings, p.SoundingStates, nullptr);
+    p.SetSoundingFileFactory(&tvo);
+    w.RunToRecording();
+    w.PushStopAndSave(10000);
+
+    // The start header was written while the zero reading after the test
+    // was not there yet; the final one has it, the comments and the count.
+    const auto file = std::filesystem::path(TCpt::GetTALVOName(w.CurrentCPT.FileName));
+    EXPECT_EQ(IniValue(file, "Test info", "Start_time"), "00:00:03");
+    EXPECT_NE(IniValue(file, "Test info", "End_of_Test_Time"), "N.A.");
+    EXPECT_EQ(IniValue(file, "Test info", "Depth to the groundwater table"), "1.5");
+    EXPECT_EQ(IniValue(file, "Data", "Samples"), std::to_string(w.Log.SamplesAtClose));
+
+    const std::string last = "C" + std::to_string(w.Log.SamplesAtClose);
+    const std::string next = "C" + std::to_string(w.Log.SamplesAtClose + 1);
+    EXPECT_EQ(IniValue(file, "Data", last).rfind("CPT data;", 0), 0u);
+    EXPECT_EQ(IniValue(file, "Data", next), "<none>");
     EXPECT_TRUE(w.Prompts.Script.Done());
 }
 

@@ -1,0 +1,31 @@
+#include "files/TvoFileWriterFactory.h"
+
+#include "files/TVXLogFile.h"
+
+namespace terravox {
+
+namespace {
+
+class TTvoSoundingFile final : public ISoundingFileWriter {
+public:
+    explicit TTvoSoundingFile(const TTvoWriterSeams& seams) : FWriter(seams) {}
+    void WriteCPT_TALVO_LOGFile_header(const TCpt& ASounding, bool BeforeStart) override {
+        FWriter.WriteCPT_TALVO_LOGFile_header(ASounding, BeforeStart);
+    }
+    void WriteDataRecord(const TCpt& ASounding, std::string_view RawDigString, double Depth,
+                         double PenetrationLength) override {
+        FWriter.WriteDataRecord(ASounding, RawDigString, Depth, PenetrationLength);
+    }
+
+private:
+    TTvoFileWriter FWriter;
+};
+
+} // namespace
+
+std::unique_ptr<ISoundingFileWriter> TTvoFileWriterFactory::CreateSoundingFileWriter() {
+    return std::make_unique<TTvoSoundingFile>(
+        TTvoWriterSeams{FContext, FSettings, FSoundingStates, FCalDevice});
+}
+
+} // namespace terravox
