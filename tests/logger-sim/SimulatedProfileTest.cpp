@@ -85,12 +85,15 @@ TEST(SimulatedProfile, ZeroWhileStandingThenOneDataLinePerSampleAndThePushEnds) 
     link.Time.Advance(250);
     EXPECT_EQ(link.Take(), (std::vector<std::string>{"10|20|30|40|50|60|70|80|10|0|0|10|",
                                                      "11|21|31|41|51|61|71|81|20|0|0|20|"}));
-    EXPECT_FALSE(logger.ProfileFinished());
-    link.Time.Advance(300);
-    EXPECT_EQ(link.Take(), (std::vector<std::string>{"12|22|32|42|52|62|72|82|30|0|0|30|", zero,
-                                                     zero}));
-    EXPECT_TRUE(logger.ProfileFinished());
+    link.Time.Advance(100);
+    EXPECT_EQ(link.Take(), (std::vector<std::string>{"12|22|32|42|52|62|72|82|30|0|0|30|"}));
     EXPECT_EQ(logger.Motion(), TRigMotion::rmStanding);
+    // Finished only once the rig has stood for a sample: the last data line
+    // has reached the reader by then.
+    EXPECT_FALSE(logger.ProfileFinished());
+    link.Time.Advance(200);
+    EXPECT_EQ(link.Take(), (std::vector<std::string>{zero, zero}));
+    EXPECT_TRUE(logger.ProfileFinished());
 
     // Pushing again after the end sends no more data.
     logger.SetMotion(TRigMotion::rmPushing);

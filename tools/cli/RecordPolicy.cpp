@@ -30,6 +30,9 @@ constexpr std::array<std::string_view, EnumCount<TSoundingStates>> kStateNames{
 // arithmetic counts as reached.
 constexpr double kLengthToleranceM = 0.0005;
 
+// How the logger detection's boxes begin.
+constexpr std::string_view kPortMessage = "The selected COM port: ";
+
 THeadlessSoundingWindow* Window(TSoundingProcedure& procedure) {
     return dynamic_cast<THeadlessSoundingWindow*>(procedure.ActiveChartForm());
 }
@@ -113,8 +116,10 @@ void TRecordPolicy::Begin() {
     ReportState();
     switch (FProcedure.SoundingStates) {
     case TSoundingStates::sdInfo:
-        // The page's own message box said why.
-        Finish(ExitInfoRefused);
+        // A box said why: the page's own, or the port's when it could not be
+        // opened for the logger detection.
+        Finish(FPrompts.LastText.rfind(kPortMessage, 0) == 0 ? ExitLoggerNotFound
+                                                              : ExitInfoRefused);
         break;
     case TSoundingStates::sdIdle:
         Finish(ExitFailure, "the test was stopped on the information page");

@@ -260,22 +260,28 @@ std::string TSimulatedLogger::MakeLineBody() {
 void TSimulatedLogger::SetProfile(TSimulatedProfile profile) {
     FProfile = std::move(profile);
     FProfileNext = 0;
+    FProfileStoodAfterEnd = false;
 }
 
 bool TSimulatedLogger::ProfileFinished() const {
-    return FProfile && FProfileNext >= FProfile->DataLines.size();
+    return FProfileStoodAfterEnd;
 }
 
 void TSimulatedLogger::SendProfileSample() {
-    if (FMotion == TRigMotion::rmPushing && FProfileNext < FProfile->DataLines.size()) {
+    const std::size_t count = FProfile->DataLines.size();
+    if (FMotion == TRigMotion::rmPushing && FProfileNext < count) {
         SendLine(WithLineTime(FProfile->DataLines[FProfileNext], NowMs() - FClockStartMs));
-        if (++FProfileNext == FProfile->DataLines.size())
+        if (++FProfileNext == count)
             SetMotion(TRigMotion::rmStanding);
-    } else if (!FProfile->ZeroLine.empty()) {
-        SendLine(FProfile->ZeroLine);
-    } else {
-        SendLine(MakeLineBody());
+        return;
     }
+    // The last data line went out a whole sample earlier, so whoever reads
+    // the link has it by now.
+    FProfileStoodAfterEnd = FProfileNext == count;
+    if (!FProfile->ZeroLine.empty())
+        SendLine(FProfile->ZeroLine);
+    else
+        SendLine(MakeLineBody());
 }
 
 void TSimulatedLogger::OnSampleTimer() {

@@ -78,7 +78,8 @@ public:
     // data line the push ends and the rig stands. A replay list, when set,
     // goes first.
     void SetProfile(TSimulatedProfile profile);
-    // Every data line of the profile went out.
+    // Every data line of the profile went out, and a sample of the standing
+    // rig after the last one.
     bool ProfileFinished() const;
 
     // Faults.
@@ -136,6 +137,7 @@ private:
 
     std::optional<TSimulatedProfile> FProfile;
     std::size_t FProfileNext = 0;
+    bool FProfileStoodAfterEnd = false;
 
     std::int64_t FSilentUntilMs = 0;
     int FSplitLines = 0;

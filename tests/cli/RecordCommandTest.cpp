@@ -1,0 +1,245 @@
+#include "CliCommands.h"
+#include "RecordPolicy.h"
+#include "RecordTestSupport.h"
+#include "base/TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fcntl.h>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace terravox::cli {
+namespace {
+
+using testing::ReadQcSamples;
+using testing::TRecordWorld;
+namespace fs = std::filesystem;
+
+struct TRun {
+    int Code = -1;
+    std::string Out;
+    std::string Err;
+
+    std::vector<std::string> LinesStartingWith(const std::string& prefix) const {
+        std::vector<std::string> lines;
+        std::istringstream in(Err);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind(prefix, 0) == 0)
+                lines.push_back(line.substr(prefix.size()));
+        return lines;
+    }
+    std::vector<std::string> States() const { return LinesStartingWith("state "); }
+    std::vector<std::string> Messages() const { return LinesStartingWith("message "); }
+};
+
+// The process environment of the user the world belongs to, for in-process runs.
+class TScopedEnvironment {
+public:
+    explicit TScopedEnvironment(const std::vector<std::string>& assignments) {
+        for (const std::string& assignment : assignments) {
+            const auto equals = assignment.find('=');
+            const std::string name = assignment.substr(0, equals);
+            const char* old = std::getenv(name.c_str());
+            FSaved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+            setenv(name.c_str(), assignment.substr(equals + 1).c_str(), 1);
+        }
+    }
+    ~TScopedEnvironment() {
+        for (const auto& [name, value] : FSaved) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+    }
+    TScopedEnvironment(const TScopedEnvironment&) = delete;
+    TScopedEnvironment& operator=(const TScopedEnvironment&) = delete;
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> FSaved;
+};
+
+// An unloaded cone reading close to the cone's calibration zero on qc, fs
+// and u, and a channel above 45000 counts so the simulated logger is taken
+// for the high-resolution one.
+const std::string kQuietZero = "zero: 100|100|100|0|0|0|50000|0|0|0|0|0|\n";
+// 100 mV on qc: 5 % of its 2000 mV span, a drift warning before the test.
+const std::string kDriftingZero = "zero: 100100|100|100|0|0|0|50000|0|0|0|0|0|\n";
+// Three lines a centimetre apart: 200, 210 and 220 mV on qc above the zero.
+const std::string kThreeLines = "200100|10000|100|0|0|0|50000|0|10|0|0|0|\n"
+                                "210100|10000|100|0|0|0|50000|0|20|0|0|0|\n"
+                                "220100|10000|100|0|0|0|50000|0|30|0|0|0|\n";
+
+class RecordCommand : public ::testing::Test {
+protected:
+    TRun Record(std::vector<std::string> args) const {
+        std::vector<std::string> all = {"record", "--settings", World.Settings().string()};
+        all.insert(all.end(), args.begin(), args.end());
+        std::istringstream in;
+        std::ostringstream out;
+        std::ostringstream err;
+        TRun run;
+        run.Code = RunCli(all, {in, out, err});
+        run.Out = out.str();
+        run.Err = err.str();
+        return run;
+    }
+    // A fast run of the simulated logger playing `profile`, as test `test`.
+    TRun RecordProfile(const std::string& profile, const std::string& test,
+                       std::vector<std::string> more = {}) const {
+        std::vector<std::string> args = {"--port",        "sim",
+                                         "--fast",        "--sim-profile",
+                                         World.WriteProfile(profile).string(),
+                                         "--info",        "Soundingnr=" + test};
+        args.insert(args.end(), more.begin(), more.end());
+        return Record(args);
+    }
+
+    TRecordWorld World{"inprocess"};
+    TScopedEnvironment Environment{World.Environment()};
+};
+
+TEST_F(RecordCommand, RecordsAProfileFromTheFirstByteToTheLastFile) {
+    const TRun run = RecordProfile(kQuietZero + kThreeLines, "7", {"--info", "Location=Dyke 3"});
+    ASSERT_EQ(run.Code, ExitOk) << run.Err;
+
+    // Detection at 115200 baud, zero reading, recording, the zero reading
+    // after the test and then the saving, one state per tick, back to idle.
+    EXPECT_EQ(run.States(),
+              (std::vector<std::string>{
+                  "sdIdle", "sdInfo", "sdCheckIfThereIsDataNow", "sdCheckbautrate115200",
+                  "sdGetFullScaleCounts", "sdZeroValues", "sdZeroCal", "sdStarted",
+                  "sdDepthReached", "sdWaitForPullingRots", "sdZeroValuesEnd", "sdInfoAfter",
+                  "sd_stop_hardware_at_end", "sdSaveData_atEnd_GEF", "sdSaveData_at_End_O_File",
+                  "sdSaveData_atEnd_BRX", "sd_WriteCptInTodayLog", "sd_WriteDailyReport",
+                  "sd_WriteTotalMetersAndZerValNewCalFile", "sd_SaveSettingssdEnd_of_CPT",
+                  "sdSaveData_atEnd_TVO", "sdSaveData_atEnd", "sdEnd", "sdIdle"}))
+        << run.Err;
+    EXPECT_EQ(run.Messages(),
+              (std::vector<std::string>{
+                  "confirmation: Does the cone comply as to dimensions and seals? -> Yes",
+                  "information: Position the cone to ground level and press Ok. -> OK",
+                  "confirmation: You are about to stop the CPT testing procedure. Are you sure "
+                  "you want to stop? Yes/No -> Yes",
+                  "information: Cpt is finished. -> OK"}));
+
+    // Every file written, once: the sounding file, the cone's statistics and
+    // the settings.
+    std::vector<std::string> written;
+    std::istringstream out(run.Out);
+    for (std::string line; std::getline(out, line);)
+        written.push_back(line);
+    std::vector<std::string> expected = {World.Cone().string(), World.Tvo("7").string(),
+                                         World.Settings().string()};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(written, expected);
+
+    // qc is 20 mV per MPa above the zero reading; with GEF output the first
+    // line is also the sample at the start.
+    EXPECT_EQ(ReadQcSamples(World.Tvo("7")),
+              (std::vector<std::pair<double, double>>{{0.0, 10.0}, {0.01f, 10.5}, {0.02f, 11.0}}));
+    const std::string text = ReadFileBytes(World.Tvo("7")).value_or("");
+    EXPECT_NE(text.find("Location=Dyke 3\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Test_number=7\r\n"), std::string::npos);
+}
+
+TEST_F(RecordCommand, DriftWarningBeforeTheTestIsAnsweredByTheZeroPolicy) {
+    const std::string warning = "warning: Zero drift too high for qc (E): 5.00 %\\nPress <Abort> to "
+                                "stop the test or <Ignore> to proceed. -> ";
+    const TRun ignored = RecordProfile(kDriftingZero + kThreeLines, "1");
+    EXPECT_EQ(ignored.Code, ExitOk) << ignored.Err;
+    ASSERT_GE(ignored.Messages().size(), 2u);
+    EXPECT_EQ(ignored.Messages()[1], warning + "Ignore");
+    EXPECT_EQ(ReadQcSamples(World.Tvo("1")).size(), 3u);
+
+    const TRun aborted = RecordProfile(kDriftingZero + kThreeLines, "2", {"--zero-policy", "abort"});
+    EXPECT_EQ(aborted.Code, ExitZeroAborted) << aborted.Err;
+    ASSERT_EQ(aborted.Messages().size(), 2u);
+    EXPECT_EQ(aborted.Messages()[1], warning + "Abort");
+    EXPECT_EQ(aborted.States().back(), "sdIdle");
+    EXPECT_FALSE(fs::exists(World.Tvo("2")));
+    EXPECT_EQ(aborted.Out, "") << "nothing was written";
+}
+
+TEST_F(RecordCommand, ARefusedInformationPageSaysWhyAndExitsFour) {
+    ASSERT_EQ(RecordProfile(kQuietZero + kThreeLines, "5").Code, ExitOk);
+    struct TCase {
+        std::string Test;
+        std::string Message;
+    };
+    const TCase cases[] = {
+        {"5", "error: CPT test number already  exits for this project. Choose another number! -> OK"},
+        {"", "error: Enter a cpt test no. -> OK"},
+    };
+    for (const TCase& c : cases) {
+        const TRun run = RecordProfile(kQuietZero + kThreeLines, c.Test);
+        EXPECT_EQ(run.Code, ExitInfoRefused) << c.Test;
+        EXPECT_EQ(run.Messages(), std::vector<std::string>{c.Message}) << run.Err;
+        EXPECT_EQ(run.States().back(), "sdInfo");
+    }
+}
+
+TEST_F(RecordCommand, StopsTheSimulatedRigAtTheLengthAsked) {
+    const TRun run = Record({"--port", "sim", "--fast", "--until-length", "0.25", "--info",
+                             "Soundingnr=9"});
+    ASSERT_EQ(run.Code, ExitOk) << run.Err;
+    const auto samples = ReadQcSamples(World.Tvo("9"));
+    ASSERT_EQ(samples.size(), 26u);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        EXPECT_FLOAT_EQ(static_cast<float>(samples[i].first), static_cast<float>(i) * 0.01f);
+}
+
+TEST_F(RecordCommand, NoLoggerOnThePortExitsSix) {
+    // A pseudo-terminal nobody answers on: both baud-rate probes run out.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string silent = ptsname(master);
+    struct TCase {
+        std::string Device;
+        std::string MessageStart;
+    };
+    const TCase cases[] = {
+        {"/dev/null", "error: The selected COM port: COM1 "},
+        {silent, "error: The selected COM port: COM1 is available, but the logger is not responding"},
+    };
+    for (const TCase& c : cases) {
+        const TRun run = Record({"--port", c.Device, "--info", "Soundingnr=6"});
+        EXPECT_EQ(run.Code, ExitLoggerNotFound) << run.Err;
+        ASSERT_FALSE(run.Messages().empty()) << run.Err;
+        EXPECT_EQ(run.Messages().back().rfind(c.MessageStart, 0), 0u) << run.Messages().back();
+    }
+    close(master);
+}
+
+TEST_F(RecordCommand, UsageErrorsExitTwoBeforeAnythingRuns) {
+    const std::vector<std::vector<std::string>> wrong = {
+        {"--port", "sim", "--info", "Colour=red"},
+        {"--port", "sim", "--sim-profile", (World.Root / "missing.txt").string()},
+        {"--port", "sim", "--sim-profile", World.WriteProfile(kQuietZero).string()},
+        {"--port", "ttyUSB0"},
+    };
+    for (const auto& args : wrong) {
+        const TRun run = Record(args);
+        EXPECT_EQ(run.Code, ExitUsage) << args[2];
+        EXPECT_TRUE(run.States().empty()) << run.Err;
+        EXPECT_NE(run.Err.find("Usage:"), std::string::npos);
+    }
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunCli({"record", "--settings", (World.Root / "none.ini").string()}, {in, out, err}),
+              ExitUsage);
+    // Without --port the settings name the device; an empty one is no device.
+    World.WriteSettings("");
+    EXPECT_EQ(Record({}).Code, ExitUsage);
+}
+
+} // namespace
+} // namespace terravox::cli

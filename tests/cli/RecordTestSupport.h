@@ -1,0 +1,101 @@
+#pragma once
+
+// A user's world for recording tests: home, configuration, projects,
+// instruments and logs in a temporary folder, and a settings file that points
+// there, picks the simulated logger and the certified cone of the fixtures.
+
+#include "files/TVXLogFile_Import.h"
+#include "model/AppSettings.h"
+#include "model/CPTclass.h"
+#include "model/ProcessContext.h"
+#include "model/SignalClass.h"
+#include "model/SignalSetBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace terravox::cli::testing {
+
+namespace fs = std::filesystem;
+
+// The certificates of the fixtures were issued with this pass phrase.
+inline const char* const kPassPhrase = "Known answer pass phrase, forty chars.!!";
+
+class TRecordWorld {
+public:
+    explicit TRecordWorld(const std::string& name)
+        : Root(fs::temp_directory_path() /
+               ("terravox-record-" + name + "-" + std::to_string(getpid()))) {
+        fs::remove_all(Root);
+        for (const fs::path& folder : {Home(), Config(), Projects(), Instruments(), Logs()})
+            fs::create_directories(folder);
+        fs::copy_file(fs::path(TERRAVOX_FIXTURES) / "cli" / "cone_cfp.cal", Cone());
+        WriteSettings();
+    }
+    ~TRecordWorld() {
+        std::error_code ignored;
+        fs::remove_all(Root, ignored);
+    }
+    TRecordWorld(const TRecordWorld&) = delete;
+    TRecordWorld& operator=(const TRecordWorld&) = delete;
+
+    fs::path Home() const { return Root / "home"; }
+    fs::path Config() const { return Root / "config"; }
+    fs::path Projects() const { return Root / "projects"; }
+    fs::path Instruments() const { return Root / "instruments"; }
+    fs::path Logs() const { return Root / "logs"; }
+    fs::path Cone() const { return Instruments() / "cone_cfp.cal"; }
+    fs::path Settings() const { return Root / "Terravox.ini"; }
+    // The sounding file of project "P1", test `test`.
+    fs::path Tvo(const std::string& test) const {
+        return Projects() / "P1" / "CPT data" / ("P1_" + test + ".TVO");
+    }
+
+    void WriteSettings(const std::string& device = "sim") const {
+        std::ofstream ini(Settings(), std::ios::binary);
+        ini << "[Communication]\r\nPortDevice=" << device
+            << "\r\nCPT_Logger_Full_Scale_Const=1000\r\n"
+            << "[LastCpt]\r\nJobNumber=P1\r\nProjectName=Record test\r\nConeFile=" << Cone().string()
+            << "\r\n[General]\r\nProjectDirStr=" << Projects().string()
+            << "\r\nInstrumentDirStr=" << Instruments().string() << "\r\nLogDir=" << Logs().string()
+            << "\r\n";
+    }
+    fs::path WriteProfile(const std::string& text) const {
+        const fs::path path = Root / "profile.txt";
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    // HOME, XDG_CONFIG_HOME and the pass phrase, as NAME=VALUE.
+    std::vector<std::string> Environment() const {
+        return {"HOME=" + Home().string(), "XDG_CONFIG_HOME=" + Config().string(),
+                std::string("TERRAVOX_CERT_PASSPHRASE=") + kPassPhrase};
+    }
+
+    const fs::path Root;
+};
+
+// The qc samples of a sounding file as (penetration length, value), read by
+// the program's own reader; nothing read gives an empty list and a failure.
+inline std::vector<std::pair<double, double>> ReadQcSamples(const fs::path& tvo) {
+    TProcessContext context;
+    TCpt sounding(context);
+    const TAppSettings settings;
+    std::vector<std::pair<double, double>> samples;
+    EXPECT_TRUE(ReadCPT_TALVO_LOGFile(sounding, tvo, settings)) << tvo;
+    const TSignal* qc = GetASignal(&sounding, TSignalIdent::qc);
+    if (qc == nullptr) {
+        ADD_FAILURE() << "no qc in " << tvo;
+        return samples;
+    }
+    for (const auto& value : qc->ValueList())
+        samples.emplace_back(static_cast<double>(value.Length), value.Value);
+    return samples;
+}
+
+} // namespace terravox::cli::testing
