@@ -1,0 +1,173 @@
+#include "RecordTestSupport.h"
+#include "base/TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <random>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace terravox::cli {
+namespace {
+
+using namespace std::chrono_literals;
+using TClock = std::chrono::steady_clock;
+using testing::ReadQcSamples;
+using testing::TRecordWorld;
+
+// `terravox-cli record` as a script runs it, in a world of its own.
+class TRecordingProcess {
+public:
+    TRecordingProcess(const TRecordWorld& world, const std::vector<std::string>& args) {
+        int out[2] = {-1, -1};
+        int err[2] = {-1, -1};
+        if (pipe(out) != 0 || pipe(err) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        posix_spawn_file_actions_addclose(&actions, err[0]);
+        std::vector<std::string> words = {TERRAVOX_CLI_PROGRAM, "record", "--settings",
+                                          world.Settings().string()};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> environment = world.Environment();
+        std::vector<char*> envp;
+        for (std::string& entry : environment)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        if (posix_spawn(&FPid, TERRAVOX_CLI_PROGRAM, &actions, nullptr, argv.data(), envp.data()) !=
+            0)
+            FPid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        close(err[1]);
+        FOut = out[0];
+        FErr = err[0];
+    }
+    ~TRecordingProcess() {
+        if (FPid > 0) {
+            kill(FPid, SIGKILL);
+            waitpid(FPid, nullptr, 0);
+        }
+        close(FOut);
+        close(FErr);
+    }
+    TRecordingProcess(const TRecordingProcess&) = delete;
+    TRecordingProcess& operator=(const TRecordingProcess&) = delete;
+
+    bool Started() const { return FPid > 0; }
+    void Signal(int signal) const { kill(FPid, signal); }
+
+    // Reads the error stream until it holds `text` or the time is up.
+    bool WaitForReport(const std::string& text, std::chrono::milliseconds limit) {
+        const auto end = TClock::now() + limit;
+        while (Err.find(text) == std::string::npos && TClock::now() < end)
+            Drain(20);
+        return Err.find(text) != std::string::npos;
+    }
+    // The exit status, or -1 when the process is still running at the limit
+    // (or did not exit by itself).
+    int WaitForExit(std::chrono::milliseconds limit) {
+        const auto end = TClock::now() + limit;
+        while (TClock::now() < end) {
+            Drain(20);
+            int status = 0;
+            if (waitpid(FPid, &status, WNOHANG) == FPid) {
+                FPid = -1;
+                Drain(0);
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+        }
+        return -1;
+    }
+
+    std::string Out;
+    std::string Err;
+
+private:
+    void Drain(int waitMs) {
+        std::array<pollfd, 2> fds{pollfd{FOut, POLLIN, 0}, pollfd{FErr, POLLIN, 0}};
+        if (poll(fds.data(), fds.size(), waitMs) <= 0)
+            return;
+        std::array<char, 4096> buffer{};
+        for (std::size_t i = 0; i < fds.size(); ++i) {
+            if ((fds[i].revents & POLLIN) == 0)
+                continue;
+            const ssize_t count = read(fds[i].fd, buffer.data(), buffer.size());
+            if (count > 0)
+                (i == 0 ? Out : Err).append(buffer.data(), static_cast<std::size_t>(count));
+        }
+    }
+
+    pid_t FPid = -1;
+    int FOut = -1;
+    int FErr = -1;
+};
+
+// The simulated rig pushes at 2 cm/s and a sample is stored per centimetre.
+constexpr double kSamplesPerSecond = 2.0;
+
+TEST(RecordProcess, KilledWhileRecordingLeavesEverySampleReceivedOnDisk) {
+    const TRecordWorld world("kill");
+    TRecordingProcess record(world, {"--port", "sim", "--info", "Soundingnr=1"});
+    ASSERT_TRUE(record.Started());
+    ASSERT_TRUE(record.WaitForReport("state sdStarted\n", 60s)) << record.Err;
+    const auto pushed = TClock::now();
+
+    std::random_device seed;
+    std::uniform_int_distribution<int> moment(1500, 4000);
+    const auto delay = std::chrono::milliseconds(moment(seed));
+    SCOPED_TRACE("killed " + std::to_string(delay.count()) + " ms into the push");
+    std::this_thread::sleep_for(delay);
+    record.Signal(SIGKILL);
+    const double seconds = std::chrono::duration<double>(TClock::now() - pushed).count();
+    EXPECT_EQ(record.WaitForExit(5s), -1) << "killed, not ended";
+
+    // Every centimetre from the start without a gap; a second's worth may
+    // still have been on its way (the sample in flight, a busy machine).
+    const auto samples = ReadQcSamples(world.Tvo("1"));
+    const auto atLeast = static_cast<std::size_t>(std::max(0.0, (seconds - 1.0) * kSamplesPerSecond));
+    EXPECT_GE(samples.size(), atLeast);
+    EXPECT_LE(samples.size(), static_cast<std::size_t>(seconds * kSamplesPerSecond) + 2);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        EXPECT_FLOAT_EQ(static_cast<float>(samples[i].first), static_cast<float>(i) * 0.01f);
+}
+
+TEST(RecordProcess, SigtermEndsTheSoundingThroughTheWholeEndOfTest) {
+    const TRecordWorld world("term");
+    TRecordingProcess record(world, {"--port", "sim", "--info", "Soundingnr=2"});
+    ASSERT_TRUE(record.Started());
+    ASSERT_TRUE(record.WaitForReport("state sdStarted\n", 60s)) << record.Err;
+    std::this_thread::sleep_for(1200ms);
+    record.Signal(SIGTERM);
+
+    ASSERT_EQ(record.WaitForExit(90s), 0) << record.Err;
+    EXPECT_NE(record.Err.find("Are you sure you want to stop? Yes/No -> Yes\n"), std::string::npos);
+    EXPECT_NE(record.Err.find("state sdZeroValuesEnd\n"), std::string::npos);
+    EXPECT_NE(record.Err.find("state sdEnd\nstate sdIdle\n"), std::string::npos) << record.Err;
+    EXPECT_NE(record.Out.find(world.Tvo("2").string() + "\n"), std::string::npos) << record.Out;
+    // The final header: the end of the test is known.
+    const std::string tvo = ReadFileBytes(world.Tvo("2")).value_or("");
+    EXPECT_NE(tvo.find("End_of_Test_Time="), std::string::npos);
+    EXPECT_EQ(tvo.find("End_of_Test_Time=N.A."), std::string::npos);
+    EXPECT_GE(ReadQcSamples(world.Tvo("2")).size(), 1u);
+}
+
+} // namespace
+} // namespace terravox::cli
