@@ -89,13 +89,18 @@ protected:
         run.Err = err.str();
         return run;
     }
-    // A fast run of the simulated logger playing `profile`, as test `test`.
+    // The simulated logger playing `profile`, as test `test`, on the fast
+    // clock unless `more` says "--real-time" (which is taken out).
     TRun RecordProfile(const std::string& profile, const std::string& test,
                        std::vector<std::string> more = {}) const {
-        std::vector<std::string> args = {"--port",        "sim",
-                                         "--fast",        "--sim-profile",
-                                         World.WriteProfile(profile).string(),
-                                         "--info",        "Soundingnr=" + test};
+        std::vector<std::string> args = {"--port", "sim", "--sim-profile",
+                                         World.WriteProfile(profile).string(), "--info",
+                                         "Soundingnr=" + test};
+        const auto realTime = std::find(more.begin(), more.end(), "--real-time");
+        if (realTime == more.end())
+            args.emplace_back("--fast");
+        else
+            more.erase(realTime);
         args.insert(args.end(), more.begin(), more.end());
         return Record(args);
     }
@@ -146,6 +151,18 @@ TEST_F(RecordCommand, RecordsAProfileFromTheFirstByteToTheLastFile) {
     const std::string text = ReadFileBytes(World.Tvo("7")).value_or("");
     EXPECT_NE(text.find("Location=Dyke 3\r\n"), std::string::npos);
     EXPECT_NE(text.find("Test_number=7\r\n"), std::string::npos);
+}
+
+TEST_F(RecordCommand, TheFastClockRecordsWhatRealTimeRecords) {
+    const TRun fast = RecordProfile(kQuietZero + kThreeLines, "3");
+    const TRun real = RecordProfile(kQuietZero + kThreeLines, "4", {"--real-time"});
+    ASSERT_EQ(fast.Code, ExitOk) << fast.Err;
+    ASSERT_EQ(real.Code, ExitOk) << real.Err;
+    EXPECT_EQ(fast.States(), real.States());
+    EXPECT_EQ(fast.Messages(), real.Messages());
+    const auto samples = ReadQcSamples(World.Tvo("3"));
+    EXPECT_EQ(samples.size(), 3u);
+    EXPECT_EQ(samples, ReadQcSamples(World.Tvo("4")));
 }
 
 TEST_F(RecordCommand, DriftWarningBeforeTheTestIsAnsweredByTheZeroPolicy) {
