@@ -37,6 +37,27 @@ std::string StopQuestion() {
 
 } // namespace
 
+// The link's routed lines go to the acquisition steps; those of a dissipation
+// test go to the dissipation tests, when the program has them.
+class TSoundingProcedure::TLineRouting final : public ILoggerLineHandlers {
+public:
+    TLineRouting(ILoggerLineHandlers& steps, IDissipationTests* dissipation)
+        : FSteps(steps), FDissipation(dissipation) {}
+    void CheckCableProblem(const std::string& line) override { FSteps.CheckCableProblem(line); }
+    void LoggerRestarted() override { FSteps.LoggerRestarted(); }
+    void ShowZeroValues(const std::string& line) override { FSteps.ShowZeroValues(line); }
+    void HandleCalLine(const std::string& line) override { FSteps.HandleCalLine(line); }
+    void HandleDigtiserLine(const std::string& line) override { FSteps.HandleDigtiserLine(line); }
+    void HandlePPDigtiserLine(const std::string& line) override {
+        if (FDissipation != nullptr)
+            FDissipation->HandlePPDigtiserLine(line);
+    }
+
+private:
+    ILoggerLineHandlers& FSteps;
+    IDissipationTests* FDissipation;
+};
+
 TSoundingProcedure::TSoundingProcedure(const TSoundingProcedureSeams& seams) : FSeams(seams) {
     const TLoggerLinkSeams link{seams.LoggerPort, seams.Time,    seams.Prompts, seams.LinkView,
                                 SoundingStates,   seams.Context, seams.Settings};
@@ -44,7 +65,8 @@ TSoundingProcedure::TSoundingProcedure(const TSoundingProcedureSeams& seams) : F
     FDepth = std::make_unique<TDigitiserDepth>(seams.Context, seams.Settings, seams.Time);
     FZeroStore = std::make_unique<TZeroSampleStore>();
     FHandlers = std::make_unique<TAcquisitionLineHandlers>(*FLink, *FDepth, *FZeroStore);
-    FLink->SetLineHandlers(FHandlers.get());
+    FRouting = std::make_unique<TLineRouting>(*FHandlers, seams.Optional.Dissipation);
+    FLink->SetLineHandlers(FRouting.get());
     FAlarms = std::make_unique<TAlarms>(*FLink, seams.Settings, seams.Context, seams.Beeper);
     FLiveValues = std::make_unique<TLiveValues>(seams.Context, seams.Settings, *FAlarms);
     FDepth->SetLiveValues(FLiveValues.get());

@@ -128,6 +128,8 @@ public:
     const ITimer& MainTickTimer() const { return *FMainTickTimer; }
 
 private:
+    class TLineRouting;
+
     void RunStateWork();
     void ShowCalFileDamagedOnce();
     void StartZeroReadingBefore();
@@ -162,6 +164,7 @@ private:
     std::unique_ptr<TDigitiserDepth> FDepth;
     std::unique_ptr<TZeroSampleStore> FZeroStore;
     std::unique_ptr<TAcquisitionLineHandlers> FHandlers;
+    std::unique_ptr<TLineRouting> FRouting;
     std::unique_ptr<TAlarms> FAlarms;
     std::unique_ptr<TLiveValues> FLiveValues;
     std::unique_ptr<TCableCheck> FCableCheck;

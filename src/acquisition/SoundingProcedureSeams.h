@@ -147,6 +147,8 @@ public:
     // "Stop diss": true when the operator ended the test (the procedure then
     // goes back to recording).
     virtual bool StopDissButtonClick(TCpt& ASounding) = 0;
+    // One logger line during the test (sdPP).
+    virtual void HandlePPDigtiserLine(const std::string& line) = 0;
 };
 
 // Removable drives: checks once for calibration files and offers them. Called

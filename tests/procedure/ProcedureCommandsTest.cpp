@@ -84,6 +84,11 @@ TEST(ProcedureCommands, DissipationTestRunsAtAQuarterSecondAndReturnsToRecording
     EXPECT_EQ(w.Port.Logger().SamplePeriodMs(), 250);
     EXPECT_TRUE(w.Port.Logger().IsSampling());
     EXPECT_EQ(w.Port.Logger().Commands().back(), "C");
+    // Four lines a second reach the dissipation test, none the sounding.
+    const std::size_t samples = w.SoundingQc().ValueList().size();
+    w.Time.Advance(2000);
+    EXPECT_NEAR(w.Later.DissipationLines, 8, 1);
+    EXPECT_EQ(w.SoundingQc().ValueList().size(), samples);
 
     p.StopDissClick();
     EXPECT_EQ(p.SoundingStates, sdStarted);
@@ -185,6 +190,31 @@ TEST(ProcedureCommands, StopOnTheInformationPageDropsTheWindowEvenIfItWillNotClo
     EXPECT_EQ(p.ActiveChartForm(), nullptr);
     EXPECT_EQ(w.Log.Closed, 1);
     EXPECT_FALSE(w.Log.AcquisitionMode);
+}
+
+TEST(ProcedureCommands, ClosingTheProgramDuringATestAsksFirstThenSavesAndCloses) {
+    TProcedureWorld w;
+    TSoundingProcedure& p = w.Make();
+    w.RunToRecording();
+    w.Prompts.Script.Expect(TPromptKind::pkWarning, TProcedureWorld::StopQuestion,
+                            TPromptButton::pbNo);
+    EXPECT_FALSE(p.MainWindowCloseQuery());
+    EXPECT_EQ(p.SoundingStates, sdStarted);
+    EXPECT_TRUE(w.Port.IsOpen());
+
+    w.Prompts.Script.Expect(TPromptKind::pkWarning, TProcedureWorld::StopQuestion,
+                            TPromptButton::pbYes);
+    EXPECT_TRUE(p.MainWindowCloseQuery());
+    EXPECT_EQ(p.ActiveChartForm(), nullptr);
+    EXPECT_EQ(w.Log.Closed, 1);
+    EXPECT_FALSE(w.Port.IsOpen());
+    EXPECT_TRUE(std::filesystem::exists(w.Folder / "Terravox.ini"));
+    EXPECT_TRUE(w.Prompts.Script.Done());
+
+    // Between tests nothing is asked.
+    TProcedureWorld idle;
+    EXPECT_TRUE(idle.Make().MainWindowCloseQuery());
+    EXPECT_TRUE(idle.Prompts.Script.Shown.empty());
 }
 
 TEST(ProcedureCommands, BetweenTestsTheTickReportsADamagedConeFileOnceAndClosesThePort) {

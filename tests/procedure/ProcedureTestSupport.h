@@ -198,64 +198,70 @@ public:
     int Shown = 0;
 };
 
-// Every call of a fake output, in order, as "<what>".
+// Every call of a fake output, in order, as "<what>" or "<what> failed";
+// `Failures` says how often a call is still to fail.
 struct TCallLog {
     std::vector<std::string> Calls;
+    std::map<std::string, int> Failures;
+
     int Count(const std::string& call) const {
         return static_cast<int>(std::count(Calls.begin(), Calls.end(), call));
     }
+    // Notes the call; throws as a writer does while failures are due.
+    void Call(const std::string& what) {
+        int& failures = Failures[what];
+        if (failures > 0) {
+            --failures;
+            Calls.push_back(what + " failed");
+            throw TFileError("cannot write", what);
+        }
+        Calls.push_back(what);
+    }
 };
 
-// The sounding file: headers and records counted; the final header can be
-// made to fail a number of times.
+// The sounding file: headers noted, records counted.
 class TFakeSoundingFile final : public ISoundingFileWriter {
 public:
-    explicit TFakeSoundingFile(TCallLog& log, int& failures) : FLog(log), FFailures(failures) {}
+    explicit TFakeSoundingFile(TCallLog& log) : FLog(log) {}
     void WriteCPT_TALVO_LOGFile_header(const TCpt& /*sounding*/, bool BeforeStart) override {
-        if (!BeforeStart && FFailures > 0) {
-            --FFailures;
-            FLog.Calls.push_back("tvo final failed");
-            throw TFileError("disc full", "P1_7.TVO");
-        }
-        FLog.Calls.push_back(BeforeStart ? "tvo start" : "tvo final");
+        FLog.Call(BeforeStart ? "tvo start" : "tvo final");
     }
     void WriteDataRecord(const TCpt&, std::string_view, double, double) override { ++Records; }
     int Records = 0;
 
 private:
     TCallLog& FLog;
-    int& FFailures;
 };
 
 class TFakeSoundingFileFactory final : public ISoundingFileWriterFactory {
 public:
     explicit TFakeSoundingFileFactory(TCallLog& log) : FLog(log) {}
     std::unique_ptr<ISoundingFileWriter> CreateSoundingFileWriter() override {
-        auto writer = std::make_unique<TFakeSoundingFile>(FLog, FinalHeaderFailures);
+        auto writer = std::make_unique<TFakeSoundingFile>(FLog);
         Last = writer.get();
         return writer;
     }
-    int FinalHeaderFailures = 0;
     TFakeSoundingFile* Last = nullptr;
 
 private:
     TCallLog& FLog;
 };
 
-// The GEF export and the logs; the GEF export can be made to fail.
-class TFakeLaterOutputs final : public IGefExport, public IWorkLogs, public IDissipationTests {
+// The GEF export, the logs, the media copy and e-mail, and the dissipation
+// tests.
+class TFakeLaterOutputs final : public IGefExport,
+                                public IWorkLogs,
+                                public IResultsTransfer,
+                                public IDissipationTests {
 public:
     explicit TFakeLaterOutputs(TCallLog& log) : FLog(log) {}
-    void WriteGefFiles(const TCpt& /*sounding*/) override {
-        if (GefFailures > 0) {
-            --GefFailures;
-            FLog.Calls.push_back("gef failed");
-            throw TFileError("GEF folder missing", "P1_7.GEF");
-        }
-        FLog.Calls.push_back("gef");
+    void WriteGefFiles(const TCpt&) override { FLog.Call("gef"); }
+    void WriteCptInTodayLog(const TCpt&) override { FLog.Call("today log"); }
+    void WriteDailyReport(const TCpt&) override { FLog.Call("daily report"); }
+    void CopyToMedia(const TCpt&, bool /*compress*/, bool /*clearTodayLog*/) override {
+        FLog.Call("media copy");
     }
-    void WriteCptInTodayLog(const TCpt&) override { FLog.Calls.push_back("today log"); }
-    void WriteDailyReport(const TCpt&) override { FLog.Calls.push_back("daily report"); }
+    void SendEMail(const TCpt&) override { FLog.Call("e-mail"); }
     bool StartDissButtonClick(TCpt&) override {
         FLog.Calls.push_back("start diss");
         return true;
@@ -264,7 +270,8 @@ public:
         FLog.Calls.push_back("stop diss");
         return true;
     }
-    int GefFailures = 0;
+    void HandlePPDigtiserLine(const std::string& /*line*/) override { ++DissipationLines; }
+    int DissipationLines = 0;
 
 private:
     TCallLog& FLog;
@@ -280,7 +287,8 @@ struct TProcedureWorld {
         return config;
     }
 
-    explicit TProcedureWorld(loggersim::TSimulatedLoggerConfig config = WideHighResolution()) : Port(Time, config) {
+    explicit TProcedureWorld(loggersim::TSimulatedLoggerConfig config = WideHighResolution())
+        : Port(Time, config) {
         Context.SetClock(&Time);
         Context.CountsTo_mV = Settings.CountsTo_mV;
         Settings.ProjectDirStr = (Folder / "Projects").string();
@@ -294,6 +302,7 @@ struct TProcedureWorld {
         Seams.SoundingFileFactory = &SoundingFiles;
         Seams.Optional.Gef = &Later;
         Seams.Optional.Logs = &Later;
+        Seams.Optional.Transfer = &Later;
         Seams.Optional.Dissipation = &Later;
     }
 

@@ -64,21 +64,21 @@ TEST(SoundingProcedure, WholeSoundingOnEachLoggerAndOutputChoice) {
          all,
          {sdCheckIfThereIsDataNow, sdCheckbautrate115200, sdGetFullScaleCounts},
          "1000",
-         {"tvo start", "gef", "today log", "daily report", "tvo final"}},
+         {"tvo start", "gef", "today log", "daily report", "tvo final", "media copy"}},
         {"standard",
          loggersim::kStandardResolution,
          all,
          {sdCheckIfThereIsDataNow, sdCheckbautrate115200, sdCheckbautrate9600,
           sdGetFullScaleCounts},
          "3",
-         {"tvo start", "gef", "today log", "daily report", "tvo final"}},
+         {"tvo start", "gef", "today log", "daily report", "tvo final", "media copy"}},
         // The final header of the sounding file is written whatever the choice.
         {"GEF only",
          loggersim::kHighResolution,
          {TCPTFileType::GEF},
          {sdCheckIfThereIsDataNow, sdCheckbautrate115200, sdGetFullScaleCounts},
          "1000",
-         {"gef", "today log", "daily report", "tvo final"}},
+         {"gef", "today log", "daily report", "tvo final", "media copy"}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -195,21 +195,21 @@ TEST(SoundingProcedure, AbortOnTheDriftWarningClosesTheWindowAndGoesIdle) {
 // not run the step again, and once the failure is gone the saving goes on.
 TEST(SoundingProcedure, AFailingSaveStepShowsOneBoxPerFailureAndRecovers) {
     struct TCase {
-        const char* Name;
-        int GefFailures;
-        int TvoFailures;
+        const char* Step;
+        int Failures;
         const char* Box;
-        const char* Failed;
-        const char* Succeeded;
     };
-    for (const TCase& c : {TCase{"GEF", 2, 0, "Mainloop error! Error while saving the GEF file",
-                                 "gef failed", "gef"},
-                           TCase{"TVO", 0, 1, "Mainloop error! Error while saving the TVO file",
-                                 "tvo final failed", "tvo final"}}) {
-        SCOPED_TRACE(c.Name);
+    for (const TCase& c :
+         {TCase{"gef", 2, "Mainloop error! Error while saving the GEF file"},
+          TCase{"tvo final", 1, "Mainloop error! Error while saving the TVO file"},
+          TCase{"today log", 1, "Mainloop error! Error while saving the today.log file"},
+          // The final step: a failed e-mail is sent again,
+          // the copy made before it is not.
+          TCase{"e-mail", 2, "Mainloop error! sdSaveData_atEnd"}}) {
+        SCOPED_TRACE(c.Step);
         TProcedureWorld w;
-        w.Later.GefFailures = c.GefFailures;
-        w.SoundingFiles.FinalHeaderFailures = c.TvoFailures;
+        w.Settings.EMailAfterCptEnable = true;
+        w.Calls.Failures[c.Step] = c.Failures;
         w.Make();
         w.RunToRecording();
 
@@ -220,17 +220,17 @@ TEST(SoundingProcedure, AFailingSaveStepShowsOneBoxPerFailureAndRecovers) {
             ++boxes;
             for (int tick = 0; tick < 3; ++tick)
                 w.Procedure->MainTickTimerTimer();
-            EXPECT_EQ(w.Calls.Count(c.Failed), boxes);
+            EXPECT_EQ(w.Calls.Count(std::string(c.Step) + " failed"), boxes);
         };
-        const std::vector<std::string> shown(
-            static_cast<std::size_t>(c.GefFailures + c.TvoFailures), c.Box);
-        w.PushStopAndSave(3000, shown);
+        w.PushStopAndSave(3000,
+                          std::vector<std::string>(static_cast<std::size_t>(c.Failures), c.Box));
 
-        EXPECT_EQ(boxes, c.GefFailures + c.TvoFailures);
-        EXPECT_EQ(w.Calls.Count(c.Succeeded), 1);
-        EXPECT_EQ(w.Calls.Count("today log"), 1);
-        EXPECT_EQ(w.Calls.Count("daily report"), 1);
+        EXPECT_EQ(boxes, c.Failures);
+        for (const char* once :
+             {"gef", "today log", "daily report", "media copy", "e-mail", "tvo start", "tvo final"})
+            EXPECT_EQ(w.Calls.Count(once), 1) << once;
         EXPECT_EQ(w.Procedure->SoundingStates, sdIdle);
+        EXPECT_EQ(w.Log.Closed, 1);
         EXPECT_TRUE(w.Prompts.Script.Done());
     }
 }
@@ -290,7 +290,6 @@ TEST(SoundingProcedure, PredrillingOfTwoMetresWithGefGivesTwoHundredZeroSamplesF
     EXPECT_FLOAT_EQ(samples[201].Length, 2.01f);
     EXPECT_TRUE(w.Prompts.Script.Done());
 }
-
 
 TEST(SoundingProcedure, TheOwnSoundingFileOfAWholeSoundingReadsBack) {
     TProcedureWorld w;
