@@ -198,11 +198,11 @@ void TCptInfoPage::InitCptInfo() {
                                   ? static_cast<int>(TApplicationclass::Application_class_7)
                                   : static_cast<int>(t.Application_class);
 
+    LimitInfoFieldLengths(f);
     if (s.CPTFileTypeSet.Contains(TCPTFileType::TVX))
         f.FileName = std::string(NamePart(t.FileName));
     else
         RebuildFileName(f);
-    LimitInfoFieldLengths(f);
     FSeams.View.ShowFields(f);
 }
 
@@ -356,8 +356,8 @@ TInfoPageResult TCptInfoPage::NextAfterInfoButtonClick() {
 
 void TCptInfoPage::ProjectNumberEditChange() {
     TCptInfoFields f = FSeams.View.Fields();
-    RebuildFileName(f);
     LimitInfoFieldLengths(f);
+    RebuildFileName(f);
     FSeams.View.ShowFields(f);
 }
 
@@ -397,9 +397,9 @@ bool ApplyInfoOverride(TCptInfoFields& f, std::string_view key, std::string_view
         if (!SameText(key, entry.Key))
             continue;
         f.*entry.Field = std::string(value);
+        LimitInfoFieldLengths(f);
         if (entry.RenamesFile)
             RebuildFileName(f);
-        LimitInfoFieldLengths(f);
         return true;
     }
 
@@ -430,7 +430,7 @@ bool ApplyInfoOverride(TCptInfoFields& f, std::string_view key, std::string_view
     if (SameText(key, "FileName")) {
         // The key holds the whole path of the last sounding; the field its name.
         f.FileName = std::string(NamePart(value));
-        LimitInfoFieldLengths(f);
+        CutToCharacters(f.FileName, MaxInfoFileNameLength);
         return true;
     }
     return false;

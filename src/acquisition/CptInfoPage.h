@@ -92,11 +92,15 @@ struct TCptInfoFields {
     std::string AntennaLongitude;
 };
 
-// Field lengths as the page's edits limit them.
+// Field lengths as the page's edits limit typing.
 constexpr int MaxInfoTextLength = 64;
 constexpr int MaxInfoFileNameLength = 56;
-// Cuts the limited texts to their lengths (whole characters, not bytes).
+// Cuts the numbers and client texts to their lengths (whole characters, not
+// bytes). "File name:" is left alone: the name built from two long numbers
+// must keep its extension; only typing is limited to 56.
 void LimitInfoFieldLengths(TCptInfoFields& fields);
+// Cuts `text` to `count` characters.
+void CutToCharacters(std::string& text, int count);
 
 // What the page shows or hides for the present choices.
 struct TCptInfoVisibility {

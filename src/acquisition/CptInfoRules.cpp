@@ -82,7 +82,11 @@ int IndexOfNumber(const std::array<TListEntry, N>& list, int number, int fallbac
     return fallback;
 }
 
-// Cuts to `count` characters; UTF-8 continuation bytes stay with their lead.
+} // namespace
+
+// ---- Fields, lists and rules of the page ----
+
+// UTF-8 continuation bytes stay with their lead byte.
 void CutToCharacters(std::string& text, int count) {
     int seen = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -94,17 +98,12 @@ void CutToCharacters(std::string& text, int count) {
     }
 }
 
-} // namespace
-
-// ---- Fields, lists and rules of the page ----
-
 void LimitInfoFieldLengths(TCptInfoFields& f) {
     CutToCharacters(f.ProjectNumber, f.MaxNumberLength);
     CutToCharacters(f.CptTestNo, f.MaxNumberLength);
     CutToCharacters(f.ClientRepresentative, MaxInfoTextLength);
     CutToCharacters(f.Client, MaxInfoTextLength);
     CutToCharacters(f.ClientCptTestNo, MaxInfoTextLength);
-    CutToCharacters(f.FileName, MaxInfoFileNameLength);
 }
 
 TCptInfoVisibility InfoPageVisibility(const TCptInfoFields& f, TConeType coneType) {

@@ -186,6 +186,14 @@ TEST_F(CptInfoPage, NumbersAreLimitedTo24CharactersWithNumberOutputs) {
     templ.Jobnumber = thirty;
     page.InitCptInfo();
     EXPECT_EQ(view.Shown.ProjectNumber, thirty);
+
+    // Two long numbers make a name past the 56 characters one may type; it
+    // keeps its extension, which every other file name is derived from.
+    view.Shown.CptTestNo = std::string(30, '1');
+    page.ProjectNumberEditChange();
+    EXPECT_EQ(view.Shown.FileName, thirty + "_" + std::string(30, '1') + ".GEF");
+    page.SetNewCurrentCptInfo();
+    EXPECT_EQ(fs::path(templ.FileName).filename(), view.Shown.FileName);
 }
 
 TEST_F(CptInfoPage, StoringFillsTemplateAndSettings) {
@@ -615,6 +623,7 @@ TEST(CptInfoOverrides, LastCptKeysSetTheirFields) {
 
     EXPECT_TRUE(ApplyInfoOverride(f, "JobNumber", std::string(30, '9')));
     EXPECT_EQ(f.ProjectNumber, std::string(24, '9'));
+    EXPECT_EQ(f.FileName, std::string(24, '9') + "_7_.GEF");
     EXPECT_TRUE(ApplyInfoOverride(f, "FileName", "C:\\Projects\\P\\CPT data\\P_3.GEF"));
     EXPECT_EQ(f.FileName, "P_3.GEF");
 
