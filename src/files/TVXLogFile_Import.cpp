@@ -162,6 +162,19 @@ bool ReadHeader(TCpt& s, const TIniFile& ini) {
     return true;
 }
 
+// Channel 1 of the cone information stands for the tip's calibration, as
+// after an instrument load: the cone type text takes the tip area from there.
+void ReferChannel1ToTip(TCpt& s) {
+    for (const I ident : {I::qc, I::qc_a}) {
+        if (const TSignal* tip = s.getSignal(ident)) {
+            if (const auto* chanCal = dynamic_cast<const TChanCal*>(tip->CalDataPoint())) {
+                s.ConeInformation().ReferChannel1Cal(chanCal->ChannelCal.Get());
+            }
+            return;
+        }
+    }
+}
+
 // The signals of the embedded calibration, with the cone information, moved
 // into the sounding. The program's settings stay as they are.
 bool ReadEmbeddedCalibration(TCpt& s, const std::filesystem::path& file,
@@ -183,6 +196,7 @@ bool ReadEmbeddedCalibration(TCpt& s, const std::filesystem::path& file,
         s.AddSignal(read->SignalList().Extract(signal));
     }
     read->ConeInformation().AssignTo(s.ConeInformation());
+    ReferChannel1ToTip(s);
     for (const TTVXConeSignals code :
          GetCalibrationConeSignalRules(GetConeSignalFlags(s.SignalList()))) {
         s.ConeInformation().SetConeSignals(code);

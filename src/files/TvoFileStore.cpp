@@ -38,19 +38,25 @@ bool IsEmptyLine(const std::string& line) {
 }
 
 // Moves the first section called `tail` (header and lines) to the end, without
-// the blank lines that closed it.
+// the blank lines that closed it. Later sections of the same name, which no
+// reader sees, would otherwise come first and hide it: they are dropped.
 void MoveSectionLast(std::vector<std::string>& lines, std::string_view tail) {
     const auto isHeader = [](const std::string& line) { return SectionOfLine(line).has_value(); };
-    const auto first = std::find_if(lines.begin(), lines.end(), [tail](const std::string& line) {
+    const auto isTail = [tail](const std::string& line) {
         const auto name = SectionOfLine(line);
         return name && SameName(*name, tail);
-    });
+    };
+    auto first = std::find_if(lines.begin(), lines.end(), isTail);
     if (first == lines.end()) {
         return;
     }
-    const auto last = std::find_if(first + 1, lines.end(), isHeader);
+    auto last = std::find_if(first + 1, lines.end(), isHeader);
     std::vector<std::string> block(first, last);
     lines.erase(first, last);
+    while ((first = std::find_if(lines.begin(), lines.end(), isTail)) != lines.end()) {
+        last = std::find_if(first + 1, lines.end(), isHeader);
+        lines.erase(first, last);
+    }
     while (!block.empty() && IsEmptyLine(block.back())) {
         block.pop_back();
     }

@@ -1,5 +1,7 @@
 #include "CliCommands.h"
 
+#include "DumpCommand.h"
+#include "InfoCommand.h"
 #include "RecordCommand.h"
 #include "RecordOptions.h"
 #include "SignalsCommand.h"
@@ -15,7 +17,12 @@ std::string UsageText() {
            "  signals --cone FILE [--module FILE] [--counts-per-mv C] [--zero LINE]\n"
            "          [--no-use-u] [--first-at-zero]\n"
            "      Loads an instrument's calibration, adds the logger lines read from\n"
-           "      standard input to a sounding and prints every signal's samples as CSV.\n" +
+           "      standard input to a sounding and prints every signal's samples as CSV.\n"
+           "  dump FILE\n"
+           "      Prints every signal's samples of a sounding file as CSV, as signals does.\n"
+           "  info FILE\n"
+           "      Prints the test information, cone, signals and dissipation tests of a\n"
+           "      sounding file as one JSON object.\n" +
            RecordUsage();
 }
 
@@ -27,6 +34,10 @@ int RunCli(const std::vector<std::string>& args, TCliStreams streams) {
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (args[0] == "signals")
         return RunSignalsCommand(rest, streams);
+    if (args[0] == "dump")
+        return RunDumpCommand(rest, streams);
+    if (args[0] == "info")
+        return RunInfoCommand(rest, streams);
     if (args[0] == "record")
         return RunRecordCommand(rest, streams);
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {

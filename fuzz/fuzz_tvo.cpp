@@ -1,0 +1,102 @@
+// Arbitrary bytes as a sounding file: no reader may crash or run away with a
+// damaged count, and the writer must turn whatever it finds into a file whose
+// header reads back.
+#include "acquisition/SoundingStates.h"
+#include "base/IniFile.h"
+#include "base/TextFile.h"
+#include "files/TVXLogFile.h"
+#include "files/TVXLogFile_Import.h"
+#include "model/AppSettings.h"
+#include "model/CPTclass.h"
+#include "model/PPDTest.h"
+#include "model/ProcessContext.h"
+#include "model/SignalClass.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+
+namespace {
+
+using namespace terravox;
+
+void Check(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+// One folder per fuzzing process, removed when it ends.
+class TScratchDir {
+public:
+    TScratchDir() {
+        std::random_device random;
+        FPath = std::filesystem::temp_directory_path() /
+                ("terravox-fuzz-tvo-" + std::to_string(random()));
+        std::filesystem::create_directories(FPath);
+    }
+    ~TScratchDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(FPath, ignored);
+    }
+    TScratchDir(const TScratchDir&) = delete;
+    TScratchDir& operator=(const TScratchDir&) = delete;
+    std::filesystem::path File() const { return FPath / "F.TVO"; }
+
+private:
+    std::filesystem::path FPath;
+};
+
+void ReadEverything(const std::filesystem::path& file) {
+    TProcessContext context;
+    const TAppSettings settings;
+    TCpt sounding(context);
+    TTvoReadResult result;
+    if (ReadCPT_TALVO_LOGFile(sounding, file, settings, &result)) {
+        // Every record gives each filled signal one sample, so none can
+        // hold more than the file has bytes.
+        for (const auto& signal : sounding.SignalList()) {
+            Check(signal->ValueList().size() <= std::filesystem::file_size(file));
+        }
+    }
+    Check(context.DecimalSeparator == '.');
+    IsItATVXLogfileFile(file);
+    const std::size_t tests = NumberOfPPDsTVXlogfile(file, ',').size();
+    for (std::size_t k = 1; k <= std::min<std::size_t>(tests, 3); ++k) {
+        TCpt owner(context);
+        TPPDTest test;
+        TPPDStatusTexts status;
+        ImportPPDTVXLogfile(test, owner, file, static_cast<int>(k), &status, ',');
+    }
+    InitZeroValues_TVO_File(sounding, file);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const TScratchDir scratch;
+    const std::filesystem::path file = scratch.File();
+    ReplaceFileAtomically(file, std::string(data, data + size));
+    ReadEverything(file);
+
+    // The writer takes the file as it finds it and leaves a sounding file.
+    TProcessContext context;
+    const TAppSettings settings;
+    const TSoundingStates state = TSoundingStates::sdZeroCal;
+    TTvoFileWriter writer(TTvoWriterSeams{context, settings, state, nullptr});
+    TCpt sounding(context);
+    sounding.FileName = (file.parent_path() / "F.GEF").string();
+    writer.WriteCPT_TALVO_LOGFile_header(sounding, true);
+    writer.WriteDataRecord(sounding, "1|2|3|", 0.0, 0.01);
+    TCpt back(context);
+    Check(ReadCPT_TALVO_LOGFile_header(back, file));
+    const TIniFile written(file, TIniMode::imBuffered);
+    Check(written.ReadString("Data", "Samples", "") == "0");
+    Check(written.ReadString("Data", "C0", "").starts_with("CPT data;0.010;"));
+    ReadEverything(file);
+    return 0;
+}

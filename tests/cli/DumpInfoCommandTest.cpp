@@ -1,0 +1,96 @@
+#include "CliCommands.h"
+#include "InfoCommand.h"
+
+#include "base/TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace terravox::cli {
+namespace {
+
+const std::string kGolden = std::string(TERRAVOX_FIXTURES) + "/files/golden.TVO";
+
+struct TRun {
+    int Code = -1;
+    std::string Out;
+    std::string Err;
+};
+
+TRun RunCommand(const std::vector<std::string>& args) {
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    TRun run;
+    run.Code = RunCli(args, {in, out, err});
+    run.Out = out.str();
+    run.Err = err.str();
+    return run;
+}
+
+TEST(DumpCommand, PrintsTheSamplesOfASoundingFile) {
+    const TRun run = RunCommand({"dump", kGolden});
+    EXPECT_EQ(run.Code, ExitOk) << run.Err;
+    // qc, fs, u2 as recorded; Rf computed from them (0 where fs is negative).
+    EXPECT_EQ(run.Out, "Length,qc,fs,u2,Rf\n"
+                       "0,50,0.1,0.5,0.2\n"
+                       "0.01,60.5,-0.02,-0.2,0\n"
+                       "0.02,40,0.04,-0.01,0.1\n"
+                       "0.03,50,0.1,0.5,0.2\n");
+}
+
+TEST(DumpAndInfo, RefuseWhatTheyCannotRead) {
+    for (const char* command : {"dump", "info"}) {
+        const TRun unknown =
+            RunCommand({command, std::string(TERRAVOX_FIXTURES) + "/cli/lines_cfp.txt"});
+        EXPECT_EQ(unknown.Code, ExitUsage) << command;
+        EXPECT_EQ(unknown.Err, "Unknown file type.\n") << command;
+        EXPECT_TRUE(unknown.Out.empty()) << command;
+        EXPECT_EQ(RunCommand({command}).Code, ExitUsage) << command;
+        EXPECT_EQ(RunCommand({command, kGolden, kGolden}).Code, ExitUsage) << command;
+        EXPECT_EQ(RunCommand({command, "/nonexistent/x.TVO"}).Code, ExitFailure) << command;
+    }
+}
+
+TEST(InfoCommand, PrintsTheSoundingAsJson) {
+    const TRun run = RunCommand({"info", kGolden});
+    ASSERT_EQ(run.Code, ExitOk) << run.Err;
+    for (const char* expected :
+         {"\"Jobnumber\": \"P-2026-17\"", "\"StartDate\": \"13-12-2026\"",
+          "\"StartTime\": \"09:05:07\"", "\"PreDrill_m\": 0.5", "\"WaterLevel\": \"1.5\"",
+          "\"ConeType\": \"C10-CFP.4711\"", "\"ConeSignals\": \"CFP\"",
+          "\"CalDate\": \"15-03-2021\"",
+          "\"Ident\": \"qc\",\n      \"Unit\": \"MPa\",\n      \"Title\": \"qc   [MPa]\",\n"
+          "      \"Samples\": 4",
+          "\"Dissipation\": [\n    {\n      \"Depth_m\": 0.02,\n      \"Samples\": 2\n    }\n  "
+          "]"}) {
+        EXPECT_NE(run.Out.find(expected), std::string::npos) << expected << "\n" << run.Out;
+    }
+    EXPECT_EQ(run.Out.front(), '{');
+    EXPECT_EQ(run.Out.substr(run.Out.size() - 2), "}\n");
+}
+
+TEST(InfoCommand, EscapesTextsFromTheFile) {
+    EXPECT_EQ(JsonString("Quay \"3\"\\B\tC\x01 \xc2\xb0"),
+              "\"Quay \\\"3\\\"\\\\B\\u0009C\\u0001 \xc2\xb0\"");
+
+    std::random_device random;
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("terravox-info-" + std::to_string(random()) + ".TVO");
+    std::string text = ReadFileBytes(kGolden).value_or("");
+    text.replace(text.find("Location=Quay 3"), 15, "Location=Quay \"3\" \\ north \xb0");
+    ReplaceFileAtomically(file, text);
+    const TRun run = RunCommand({"info", file.string()});
+    std::filesystem::remove(file);
+    EXPECT_NE(run.Out.find("\"Location\": \"Quay \\\"3\\\" \\\\ north \xc2\xb0\""),
+              std::string::npos)
+        << run.Out;
+}
+
+} // namespace
+} // namespace terravox::cli

@@ -1,0 +1,160 @@
+#include "InfoCommand.h"
+
+#include "DumpCommand.h"
+#include "base/IniFile.h"
+#include "base/NumberText.h"
+#include "files/TVXLogFile_Import.h"
+#include "model/AppSettings.h"
+#include "model/CPTclass.h"
+#include "model/EnumNames.h"
+#include "model/PPDTest.h"
+#include "model/ProcessContext.h"
+#include "model/SignalClass.h"
+#include "model/SignalSetBuilder.h"
+
+#include <cmath>
+#include <ostream>
+#include <system_error>
+
+namespace terravox::cli {
+namespace {
+
+// JSON has no NaN or infinity.
+std::string JsonNumber(double value) {
+    return std::isfinite(value) ? FloatToStrShortest(value) : "null";
+}
+
+class TJsonObject {
+public:
+    explicit TJsonObject(std::string indent) : FIndent(std::move(indent)) {}
+
+    TJsonObject& Add(std::string_view key, std::string_view rawValue) {
+        FText += FText.empty() ? "{\n" : ",\n";
+        FText += FIndent + "  " + JsonString(key) + ": " + std::string(rawValue);
+        return *this;
+    }
+    TJsonObject& Text(std::string_view key, std::string_view text) {
+        return Add(key, JsonString(text));
+    }
+    TJsonObject& Number(std::string_view key, double value) { return Add(key, JsonNumber(value)); }
+    std::string Close() const { return FText.empty() ? "{}" : FText + "\n" + FIndent + "}"; }
+
+private:
+    std::string FIndent;
+    std::string FText;
+};
+
+std::string JsonArray(const std::vector<std::string>& items, const std::string& indent) {
+    if (items.empty()) {
+        return "[]";
+    }
+    std::string text = "[";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        text += (i == 0 ? "\n" : ",\n") + indent + "  " + items[i];
+    }
+    return text + "\n" + indent + "]";
+}
+
+std::string ConeJson(const TCpt& sounding, const TAppSettings& settings) {
+    const TConeInfoObject& cone = sounding.ConeInformation();
+    return TJsonObject("  ")
+        .Text("ConeType", GetVirtualConeTypeStrRout(&sounding, settings))
+        .Text("ConeSignals", EnumName(cone.ConeSignals()))
+        .Text("Serial", cone.ConeSerialnr)
+        .Text("CalDate", cone.CalDate)
+        .Close();
+}
+
+std::string SignalsJson(const TCpt& sounding) {
+    std::vector<std::string> items;
+    for (const auto& signal : sounding.SignalList()) {
+        items.push_back(TJsonObject("    ")
+                            .Text("Ident", EnumName(signal->SignalIdent))
+                            .Text("Unit", signal->UnitStr)
+                            .Text("Title", signal->SignalUnitStr)
+                            .Number("Samples", static_cast<double>(signal->ValueList().size()))
+                            .Close());
+    }
+    return JsonArray(items, "  ");
+}
+
+std::string DissipationJson(const std::string& file) {
+    std::vector<std::string> items;
+    const std::size_t count = NumberOfPPDsTVXlogfile(file).size();
+    for (std::size_t k = 1; k <= count; ++k) {
+        TProcessContext context;
+        TCpt scratch(context);
+        TPPDTest test;
+        ImportPPDTVXLogfile(test, scratch, file, static_cast<int>(k));
+        items.push_back(TJsonObject("    ")
+                            .Number("Depth_m", static_cast<double>(test.Depth) / 100.0)
+                            .Number("Samples", test.SampleCount())
+                            .Close());
+    }
+    return JsonArray(items, "  ");
+}
+
+} // namespace
+
+std::string JsonString(std::string_view text) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            out += "\\u00";
+            out += hex[byte >> 4];
+            out += hex[byte & 0x0F];
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+int RunInfoCommand(const std::vector<std::string>& args, TCliStreams streams) {
+    std::string error;
+    const std::string file = FileArgument(args, error);
+    if (file.empty()) {
+        streams.Err << "terravox-cli info: " << error << "\n" << UsageText();
+        return ExitUsage;
+    }
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(file, ignored)) {
+        streams.Err << "terravox-cli info: no such file \"" << file << "\"\n";
+        return ExitFailure;
+    }
+    TProcessContext context;
+    const TAppSettings settings;
+    TCpt sounding(context);
+    if (!ReadSoundingFile(sounding, file, settings)) {
+        streams.Err << "Unknown file type.\n";
+        return ExitUsage;
+    }
+    // The dates and the entries the sounding reader leaves out, as written.
+    const TIniFile ini(file, TIniMode::imBuffered);
+    const std::string preDrill =
+        ini.ReadString("Test info", "Depth of predrilling or trenching depth", "");
+    TJsonObject info("");
+    info.Text("Jobnumber", sounding.Jobnumber)
+        .Text("SoundingNr", sounding.SoundingNr)
+        .Text("ProjectName", sounding.ProjectName)
+        .Text("Location", sounding.Location)
+        .Text("ClientName", sounding.ClientName)
+        .Text("CPTOperator", sounding.CPTOperator)
+        .Text("StartDate", ini.ReadString("Test info", "Date", ""))
+        .Text("StartTime", ini.ReadString("Test info", "Start_time", ""))
+        .Number("PreDrill_m", StrToFloatDef(preDrill, 0.0))
+        .Number("GroundLevel", static_cast<double>(sounding.GroundLevel))
+        .Text("WaterLevel", ini.ReadString("Test info", "Depth to the groundwater table", ""))
+        .Add("ConeInformation", ConeJson(sounding, settings))
+        .Add("Signals", SignalsJson(sounding))
+        .Add("Dissipation", DissipationJson(file));
+    streams.Out << info.Close() << '\n';
+    return streams.Out ? ExitOk : ExitFailure;
+}
+
+} // namespace terravox::cli
