@@ -158,7 +158,8 @@ bool NumberFieldAcceptsKey(std::string_view text, std::size_t position, char key
 class ICptInfoPageView {
 public:
     virtual ~ICptInfoPageView() = default;
-    // Shows the fields (and the visibility that follows from them).
+    // Shows the fields, with what InfoPageVisibility(fields, fields.ConeType)
+    // says is visible.
     virtual void ShowFields(const TCptInfoFields& fields) = 0;
     // The fields as the operator left them.
     virtual TCptInfoFields Fields() const = 0;
