@@ -1,4 +1,5 @@
 #include "RecordTestSupport.h"
+#include "base/NumberText.h"
 #include "base/TextFile.h"
 
 #include <gtest/gtest.h>
@@ -7,9 +8,11 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <poll.h>
 #include <random>
+#include <sstream>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -24,6 +27,7 @@ using namespace std::chrono_literals;
 using TClock = std::chrono::steady_clock;
 using testing::ReadQcSamples;
 using testing::TRecordWorld;
+namespace fs = std::filesystem;
 
 // `terravox-cli record` as a script runs it, in a world of its own.
 class TRecordingProcess {
@@ -120,6 +124,29 @@ private:
     int FErr = -1;
 };
 
+// The lengths of a sounding file's samples as `terravox-cli dump` prints
+// them (the first column of its CSV), with dump's exit status.
+std::pair<int, std::vector<double>> DumpedLengths(const fs::path& file) {
+    std::vector<double> lengths;
+    const std::string command = std::string(TERRAVOX_CLI_PROGRAM) + " dump '" + file.string() + "'";
+    FILE* dump = popen(command.c_str(), "r");
+    if (dump == nullptr)
+        return {-1, lengths};
+    std::string csv;
+    std::array<char, 4096> buffer{};
+    for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), dump)) > 0;)
+        csv.append(buffer.data(), n);
+    const int status = pclose(dump);
+    std::istringstream rows(csv);
+    std::string row;
+    // The header row names the columns; every row after it is a sample.
+    while (std::getline(rows, row) && row.rfind("Length,", 0) != 0) {
+    }
+    while (std::getline(rows, row))
+        lengths.push_back(StrToFloatDef(row.substr(0, row.find(',')), -1.0));
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, lengths};
+}
+
 // The simulated rig pushes at 2 cm/s and a sample is stored per centimetre.
 constexpr double kSamplesPerSecond = 2.0;
 
@@ -141,12 +168,15 @@ TEST(RecordProcess, KilledWhileRecordingLeavesEverySampleReceivedOnDisk) {
 
     // Every centimetre from the start without a gap; a second's worth may
     // still have been on its way (the sample in flight, a busy machine).
-    const auto samples = ReadQcSamples(world.Tvo("1"));
+    const auto [status, lengths] = DumpedLengths(world.Tvo("1"));
+    ASSERT_EQ(status, 0);
     const auto atLeast = static_cast<std::size_t>(std::max(0.0, (seconds - 1.0) * kSamplesPerSecond));
-    EXPECT_GE(samples.size(), atLeast);
-    EXPECT_LE(samples.size(), static_cast<std::size_t>(seconds * kSamplesPerSecond) + 2);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        EXPECT_FLOAT_EQ(static_cast<float>(samples[i].first), static_cast<float>(i) * 0.01f);
+    EXPECT_GE(lengths.size(), atLeast);
+    EXPECT_LE(lengths.size(), static_cast<std::size_t>(seconds * kSamplesPerSecond) + 2);
+    for (std::size_t i = 0; i < lengths.size(); ++i)
+        EXPECT_FLOAT_EQ(static_cast<float>(lengths[i]), static_cast<float>(i) * 0.01f);
+    // The program's own reader takes the file as well.
+    EXPECT_EQ(ReadQcSamples(world.Tvo("1")).size(), lengths.size());
 }
 
 TEST(RecordProcess, SigtermEndsTheSoundingThroughTheWholeEndOfTest) {
