@@ -75,7 +75,7 @@ TEST(ProcedureCommands, StopCptOutsideRecordingAsksNothing) {
 TEST(ProcedureCommands, DissipationTestRunsAtAQuarterSecondAndReturnsToRecording) {
     TProcedureWorld w;
     TSoundingProcedure& p = w.Make();
-    w.RunToRecording();
+    ASSERT_NO_FATAL_FAILURE(w.RunToRecording());
     p.StartDissClick();
     EXPECT_EQ(p.SoundingStates, sdStartPP);
     EXPECT_FALSE(w.Port.Logger().IsSampling());
@@ -195,7 +195,7 @@ TEST(ProcedureCommands, StopOnTheInformationPageDropsTheWindowEvenIfItWillNotClo
 TEST(ProcedureCommands, ClosingTheProgramDuringATestAsksFirstThenSavesAndCloses) {
     TProcedureWorld w;
     TSoundingProcedure& p = w.Make();
-    w.RunToRecording();
+    ASSERT_NO_FATAL_FAILURE(w.RunToRecording());
     w.Prompts.Script.Expect(TPromptKind::pkWarning, TProcedureWorld::StopQuestion,
                             TPromptButton::pbNo);
     EXPECT_FALSE(p.MainWindowCloseQuery());

@@ -320,11 +320,14 @@ struct TProcedureWorld {
         info.Fields_.FileName = "P1_7.GEF";
     }
 
-    // From idle to recording: information page, detection, zero reading.
-    void RunToRecording() {
+    // From idle to the zero page before the test: information page ("P1"/"7",
+    // changed by `edit`), "Next" and the logger detection.
+    void RunToZeroValues(const std::function<void(TCptInfoFields&)>& edit = {}) {
         Procedure->StartCPTClick();
         Note();
         FillInfoPage();
+        if (edit)
+            edit(Log.Current->Info.Fields_);
         Prompts.Script.Expect(TPromptKind::pkConfirmation,
                               "Does the cone comply as to dimensions and seals?",
                               TPromptButton::pbYes);
@@ -332,6 +335,11 @@ struct TProcedureWorld {
         Note();
         ASSERT_TRUE(RunUntil(TSoundingStates::sdZeroValues));
         Time.Advance(300);
+    }
+
+    // ... and on through the zero reading to recording.
+    void RunToRecording(const std::function<void(TCptInfoFields&)>& edit = {}) {
+        ASSERT_NO_FATAL_FAILURE(RunToZeroValues(edit));
         Procedure->ZeroReadingButtonClick();
         Note();
         Prompts.Script.Expect(TPromptKind::pkInformation,

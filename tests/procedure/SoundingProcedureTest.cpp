@@ -88,7 +88,7 @@ TEST(SoundingProcedure, WholeSoundingOnEachLoggerAndOutputChoice) {
         TProcedureWorld w(config);
         w.Settings.CPTFileTypeSet = c.Selected;
         w.Make();
-        w.RunToRecording();
+        ASSERT_NO_FATAL_FAILURE(w.RunToRecording());
         w.PushStopAndSave(20000);
 
         std::vector<TSoundingStates> expected = {sdInfo};
@@ -130,7 +130,7 @@ TEST(SoundingProcedure, WholeSoundingOnEachLoggerAndOutputChoice) {
 TEST(SoundingProcedure, NoToTheStopQuestionGoesOnRecordingWhatCameMeanwhile) {
     TProcedureWorld w;
     w.Make();
-    w.RunToRecording();
+    ASSERT_NO_FATAL_FAILURE(w.RunToRecording());
     w.Port.Logger().SetMotion(loggersim::TRigMotion::rmPushing);
     w.Time.Advance(5000);
 
@@ -165,13 +165,7 @@ TEST(SoundingProcedure, AbortOnTheDriftWarningClosesTheWindowAndGoesIdle) {
     ASSERT_NE(cal, nullptr);
     cal->ChannelCal.Get()->ZeroCalValue = 212.5;
     w.Make();
-    w.Procedure->StartCPTClick();
-    w.FillInfoPage();
-    w.Prompts.Script.Expect(TPromptKind::pkConfirmation,
-                            "Does the cone comply as to dimensions and seals?",
-                            TPromptButton::pbYes);
-    w.Procedure->NextInfoButtonClick();
-    ASSERT_TRUE(w.RunUntil(sdZeroValues));
+    ASSERT_NO_FATAL_FAILURE(w.RunToZeroValues());
     w.Procedure->ZeroReadingButtonClick();
     w.Prompts.Script.Expect(TPromptKind::pkWarning,
                             "Zero drift too high for qc (E): 10.00 %\nPress <Abort> to stop the "
@@ -211,7 +205,7 @@ TEST(SoundingProcedure, AFailingSaveStepShowsOneBoxPerFailureAndRecovers) {
         w.Settings.EMailAfterCptEnable = true;
         w.Calls.Failures[c.Step] = c.Failures;
         w.Make();
-        w.RunToRecording();
+        ASSERT_NO_FATAL_FAILURE(w.RunToRecording());
 
         int boxes = 0;
         w.Prompts.OnShow = [&](const std::string& text) {
@@ -241,7 +235,7 @@ TEST(SoundingProcedure, ConeStatisticsRetriedAfterAFailureCountTheSoundingOnce) 
     const auto missing = w.Folder / "drive" / "cone.cal";
     w.CurrentCPT.ConeInformation().ConeFile = missing.string();
     w.Make();
-    w.RunToRecording();
+    ASSERT_NO_FATAL_FAILURE(w.RunToRecording());
     const std::string box = "Mainloop error! Error while saving info in calibration file";
     w.Prompts.OnShow = [&](const std::string& text) {
         if (text != box)
@@ -263,19 +257,10 @@ TEST(SoundingProcedure, PredrillingOfTwoMetresWithGefGivesTwoHundredZeroSamplesF
     w.Settings.DepthStart = TDepthStart::dsPreDrillDepth;
     w.Settings.CPTFileTypeSet = {TCPTFileType::GEF};
     w.Make();
-    w.Procedure->StartCPTClick();
-    w.FillInfoPage();
-    w.Log.Current->Info.Fields_.PredrillingType = TPredrilling::pt_Predrilling;
-    w.Log.Current->Info.Fields_.PredrillDepth = "2.00";
-    w.Prompts.Script.Expect(TPromptKind::pkConfirmation,
-                            "Does the cone comply as to dimensions and seals?",
-                            TPromptButton::pbYes);
-    w.Procedure->NextInfoButtonClick();
-    ASSERT_TRUE(w.RunUntil(sdZeroValues));
-    w.Procedure->ZeroReadingButtonClick();
-    w.Prompts.Script.Expect(TPromptKind::pkInformation,
-                            "Position the cone to ground level and press Ok.");
-    ASSERT_TRUE(w.RunUntil(sdStarted));
+    ASSERT_NO_FATAL_FAILURE(w.RunToRecording([](TCptInfoFields& fields) {
+        fields.PredrillingType = TPredrilling::pt_Predrilling;
+        fields.PredrillDepth = "2.00";
+    }));
     w.Port.Logger().SetMotion(loggersim::TRigMotion::rmPushing);
     w.Time.Advance(3000);
 
@@ -291,12 +276,12 @@ TEST(SoundingProcedure, PredrillingOfTwoMetresWithGefGivesTwoHundredZeroSamplesF
     EXPECT_TRUE(w.Prompts.Script.Done());
 }
 
-TEST(SoundingProcedure, TheOwnSoundingFileOfAWholeSoundingReadsBack) {
+TEST(SoundingProcedure, AWholeSoundingLeavesItsOwnSoundingFileComplete) {
     TProcedureWorld w;
     TSoundingProcedure& p = w.Make();
     TTvoFileWriterFactory tvo(w.Context, w.Settings, p.SoundingStates, nullptr);
     p.SetSoundingFileFactory(&tvo);
-    w.RunToRecording();
+    ASSERT_NO_FATAL_FAILURE(w.RunToRecording());
     w.PushStopAndSave(10000);
 
     // The start header was written while the zero reading after the test
