@@ -362,7 +362,9 @@ bool TSoundingProcedure::MainWindowCloseQuery() {
     }
     DropSoundingWindow();
     SoundingStates = sdIdle;
-    FLink->StopCommunication();
+    // A command to a closed port would open it again.
+    if (FSeams.LoggerPort.IsOpen())
+        FLink->StopCommunication();
     FLink->LoggerPort().Close();
     if (FSeams.Optional.Gps != nullptr)
         FSeams.Optional.Gps->ClosePort();

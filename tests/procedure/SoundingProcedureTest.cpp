@@ -111,6 +111,9 @@ TEST(SoundingProcedure, WholeSoundingOnEachLoggerAndOutputChoice) {
         EXPECT_NEAR(TotalMeters(w), 100.0 + w.Log.LengthAtClose, 0.006);
         EXPECT_GT(w.Log.LengthAtClose, 0.35);
 
+        EXPECT_EQ(w.Log.Prepared, 1);
+        EXPECT_EQ(w.Log.Caption, w.CurrentCPT.FileName);
+        EXPECT_EQ(w.Log.Clock.substr(0, 11), "01-01-2024 ");
         EXPECT_EQ(w.Comments.Shown, 1);
         EXPECT_EQ(w.Log.WaterLevelAtClose, "1.5");
         EXPECT_EQ(w.Log.Closed, 1);
