@@ -161,6 +161,34 @@ TEST(SoundingProcedure, NoToTheStopQuestionGoesOnRecordingWhatCameMeanwhile) {
     EXPECT_TRUE(w.Prompts.Script.Done());
 }
 
+// Zero values from an earlier sounding file: no samples are awaited and none
+// overwrite them when recording starts.
+TEST(SoundingProcedure, ZeroValuesFromAnEarlierFileAreAcceptedAtOnceAndKept) {
+    class TOldFile final : public IZeroValuesFileReader {
+    public:
+        bool ReadTVOZeroValues(const std::filesystem::path&, TCpt& ACpt) override {
+            ACpt.getSignal(TSignalIdent::qc)->ZeroValue1Start_mv = 30.0f;
+            return true;
+        }
+        bool ReadGEFZeroValues(const std::filesystem::path&, TCpt&) override { return false; }
+    } oldFile;
+    TProcedureWorld w;
+    w.Seams.ZeroValuesReader = &oldFile;
+    w.Make();
+    ASSERT_NO_FATAL_FAILURE(w.RunToZeroValues());
+    w.Log.Current->Zero.Tick = true;
+    w.Log.Current->Chooser.Answer = w.Folder / "old.TVO";
+    w.Procedure->ZeroReadingButtonClick();
+    EXPECT_TRUE(w.Procedure->UsePrevZeros);
+    w.Prompts.Script.Expect(TPromptKind::pkInformation,
+                            "Position the cone to ground level and press Ok.");
+    w.Time.Advance(500);
+
+    EXPECT_EQ(w.Procedure->SoundingStates, sdStarted);
+    EXPECT_FLOAT_EQ(w.SoundingQc().ZeroValue1Start_mv, 30.0f);
+    EXPECT_TRUE(w.Prompts.Script.Done());
+}
+
 TEST(SoundingProcedure, AbortOnTheDriftWarningClosesTheWindowAndGoesIdle) {
     TProcedureWorld w;
     // A calibration zero far from the cone's offset: 200 mV on a 2000 mV span.
