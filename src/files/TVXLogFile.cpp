@@ -79,36 +79,29 @@ bool IsMechanicalCone(TConeType type) {
            type == TConeType::ctDiscDoubleAuto || type == TConeType::ctDiscTriple;
 }
 
-std::string BackfillingText(const TCpt& s) {
-    switch (s.BackfillingType) {
-    case TFillingHole::fh_Hole_not_filled:
-        return "Hole was not filled";
-    case TFillingHole::fh_Original_soil:
-        return "Original soil";
-    case TFillingHole::fh_Coarse_sand:
-        return "Coarse sand";
-    case TFillingHole::fh_Grout:
-        return "Grout";
-    case TFillingHole::fh_Other_namely:
-        return "Other, namely:" + s.BackfillingText;
+// The entry of a list whose last item ("other") is followed by the
+// operator's own text. Neither list is translated: office software reads them.
+template <typename TEnum, std::size_t N>
+std::string TextWithOther(const std::array<const char*, N>& texts, TEnum value,
+                          const std::string& otherText) {
+    static_assert(N == EnumCount<TEnum>);
+    const auto index = static_cast<std::size_t>(value);
+    if (index >= N) {
+        return {};
     }
-    return {};
+    return texts[index] + (index == N - 1 ? otherText : std::string());
+}
+
+std::string BackfillingText(const TCpt& s) {
+    static constexpr std::array<const char*, 5> texts{"Hole was not filled", "Original soil",
+                                                      "Coarse sand", "Grout", "Other, namely:"};
+    return TextWithOther(texts, s.BackfillingType, s.BackfillingText);
 }
 
 std::string PredrillingText(const TCpt& s) {
-    switch (s.PredrillingType) {
-    case TPredrilling::pt_No_pilot_hole:
-        return "No pilot hole";
-    case TPredrilling::pt_Predrilling:
-        return "Predrilling";
-    case TPredrilling::pt_Core_drilling:
-        return "Core drilling";
-    case TPredrilling::pt_Trenching:
-        return "Trenching";
-    case TPredrilling::pt_Other_namely:
-        return "Other_namely:" + s.PredrillingText;
-    }
-    return {};
+    static constexpr std::array<const char*, 5> texts{
+        "No pilot hole", "Predrilling", "Core drilling", "Trenching", "Other_namely:"};
+    return TextWithOther(texts, s.PredrillingType, s.PredrillingText);
 }
 
 std::string WaterLevelText(const TCpt& s) {
@@ -122,16 +115,15 @@ std::string WaterLevelText(const TCpt& s) {
     return text;
 }
 
+// The translated entry of a list; empty past its end or for a nullptr entry.
+template <std::size_t N>
+std::string TranslatedEntry(const std::array<const char*, N>& texts, std::size_t index) {
+    return index < N && texts[index] != nullptr ? tr(texts[index]) : std::string();
+}
+
 std::string PositionPPfilterText(TPositionPPfilter position) {
-    switch (position) {
-    case TPositionPPfilter::pf_U1:
-        return tr("U1");
-    case TPositionPPfilter::pf_U2:
-        return tr("U2");
-    case TPositionPPfilter::pf_U3:
-        return tr("U3");
-    }
-    return {};
+    static constexpr std::array<const char*, 3> texts{N_("U1"), N_("U2"), N_("U3")};
+    return TranslatedEntry(texts, static_cast<std::size_t>(position));
 }
 
 void WriteGpsEntries(const TCpt& s, const TAppSettings& settings, TIniFile& ini) {
@@ -430,35 +422,29 @@ std::string GetStopCriteriaString(int index) {
         N_("Max. PPT value"),    N_("Max. inclination value"),
         N_("Obstacle"),          N_("Danger of buckling"),
         N_("Malfunction")};
-    if (index < 0 || static_cast<std::size_t>(index) >= texts.size()) {
-        return tr(texts[0]);
-    }
-    return tr(texts[static_cast<std::size_t>(index)]);
+    // Nothing chosen, or an index the list does not have: the usual end.
+    const bool listed = index >= 0 && static_cast<std::size_t>(index) < texts.size();
+    return TranslatedEntry(texts, listed ? static_cast<std::size_t>(index) : 0);
 }
 
 std::string GetUnit_TypeStr(TUnit_type unitType) {
-    switch (unitType) {
-    case TUnit_type::ut_Crawler_based:
-        return tr("Crawler based");
-    case TUnit_type::ut_Stand_alone:
-        return tr("Free standing");
-    case TUnit_type::ut_Trailer:
-        return tr("Trailer-based");
-    case TUnit_type::ut_Truck:
-        return tr("Truck-based");
-    case TUnit_type::ut_Crawler_truck:
-        return tr("Based on truck with additional tracks");
-    case TUnit_type::ut_OtherTypeOfRig:
-        return {};
-    }
-    return {};
+    // The other type of rig has no text of its own (the header adds the
+    // operator's).
+    static constexpr std::array<const char*, 6> texts{N_("Crawler based"),
+                                                      N_("Free standing"),
+                                                      N_("Trailer-based"),
+                                                      N_("Truck-based"),
+                                                      N_("Based on truck with additional tracks"),
+                                                      nullptr};
+    static_assert(texts.size() == EnumCount<TUnit_type>);
+    return TranslatedEntry(texts, static_cast<std::size_t>(unitType));
 }
 
 std::string GetTVOAppClassStr(TApplicationclass appClass) {
     static constexpr std::array<const char*, 8> texts{N_("1 plus"), N_("1"), N_("2"), N_("3"),
                                                       N_("4"),      N_("5"), N_("6"), N_("7")};
-    const auto index = static_cast<std::size_t>(appClass);
-    return index < texts.size() ? tr(texts[index]) : std::string();
+    static_assert(texts.size() == EnumCount<TApplicationclass>);
+    return TranslatedEntry(texts, static_cast<std::size_t>(appClass));
 }
 
 } // namespace terravox

@@ -119,21 +119,37 @@ bool ReadHeader(TCpt& s, const TIniFile& ini) {
     if (ini.ReadString(General, "Software_version", "").empty()) {
         return false;
     }
-    s.CPT_Unit_name = ini.ReadString(General, "CPT_Unit_name", "");
-    s.Company_executing = ini.ReadString(General, "Company executing the test", "");
-    s.CPTOperator = ini.ReadString(TestInfo, "Operator", "");
-    s.ProjectName = ini.ReadString(Project, "Project_name", "");
-    s.Jobnumber = ini.ReadString(Project, "Project_number", "");
+    // Texts taken as written.
+    static const struct {
+        const char* Section;
+        const char* Key;
+        std::string TCpt::*Field;
+    } texts[] = {
+        {General, "CPT_Unit_name", &TCpt::CPT_Unit_name},
+        {General, "Company executing the test", &TCpt::Company_executing},
+        {TestInfo, "Operator", &TCpt::CPTOperator},
+        {Project, "Project_name", &TCpt::ProjectName},
+        {Project, "Project_number", &TCpt::Jobnumber},
+        {TestInfo, "Test_number", &TCpt::SoundingNr},
+        {TestInfo, "Client_Test_Number", &TCpt::CPTNumberClient},
+        {TestInfo, "Client", &TCpt::ClientName},
+        {TestInfo, "Client_representative", &TCpt::Client_representative},
+        {TestInfo, "Start_depth_relative_to_ground_surface",
+         &TCpt::Start_depth_relative_to_ground_surface},
+        {TestInfo, "Saturation_fluid", &TCpt::Saturation_fluit},
+        {TestInfo, "Location", &TCpt::Location},
+        {TestInfo, "Coor_N_S", &TCpt::Coor_N_S},
+        {TestInfo, "Coor_E_W", &TCpt::Coor_E_W},
+        {TestInfo, "Coor_system", &TCpt::Coor_system},
+        {Project, "Standard", &TCpt::Standard},
+        {Project, "Particulars or deviations from the standard", &TCpt::Deviations_from_standard},
+        {TestInfo, "Test type", &TCpt::Test_type},
+    };
+    for (const auto& text : texts) {
+        s.*text.Field = ini.ReadString(text.Section, text.Key, "");
+    }
     s.CapacityTest = IntegerEntry(ini, TestInfo, "Capacity of the test", 100);
     s.CapacityOfTheRig = IntegerEntry(ini, General, "Capacity of the rig", 100);
-    s.SoundingNr = ini.ReadString(TestInfo, "Test_number", "");
-    s.CPTNumberClient = ini.ReadString(TestInfo, "Client_Test_Number", "");
-    s.ClientName = ini.ReadString(TestInfo, "Client", "");
-    s.Client_representative = ini.ReadString(TestInfo, "Client_representative", "");
-    s.Start_depth_relative_to_ground_surface =
-        ini.ReadString(TestInfo, "Start_depth_relative_to_ground_surface", "");
-    s.Saturation_fluit = ini.ReadString(TestInfo, "Saturation_fluid", "");
-    s.Location = ini.ReadString(TestInfo, "Location", "");
     if (!ini.ReadString(TestInfo, "Date", "").empty()) {
         s.StartDate = DateEntry(ini, TestInfo, "Date", s);
     }
@@ -146,14 +162,7 @@ bool ReadHeader(TCpt& s, const TIniFile& ini) {
     // A ground level someone typed as text must not make the sounding unreadable.
     s.GroundLevel =
         static_cast<float>(TvoNumber(ini.ReadString(TestInfo, "Ground_level", ""), 0.0));
-    s.Coor_N_S = ini.ReadString(TestInfo, "Coor_N_S", "");
-    s.Coor_E_W = ini.ReadString(TestInfo, "Coor_E_W", "");
-    s.Coor_system = ini.ReadString(TestInfo, "Coor_system", "");
     s.Ref_level = ini.ReadString(TestInfo, "Ref_Level", "0");
-    s.Standard = ini.ReadString(Project, "Standard", "");
-    s.Deviations_from_standard =
-        ini.ReadString(Project, "Particulars or deviations from the standard", "");
-    s.Test_type = ini.ReadString(TestInfo, "Test type", "");
     // "1 plus" is not an integer and comes back as class 3, as it always did.
     const int appClass = IntegerEntry(ini, TestInfo, "Application class", 3);
     s.Application_class = appClass >= 0 && appClass < static_cast<int>(EnumCount<TApplicationclass>)
@@ -204,33 +213,19 @@ bool ReadEmbeddedCalibration(TCpt& s, const std::filesystem::path& file,
     return true;
 }
 
-// The identities whose samples the file has always given back.
-bool IsRestoredIdentity(TSignalIdent ident) {
-    switch (ident) {
-    case I::qc:
-    case I::fs_SubCone:
-    case I::Rf:
-    case I::Qst:
-    case I::EC_TVX_EC:
-    case I::EC_TVX_T:
-    case I::MagX:
-    case I::MagY:
-    case I::MagZ:
-    case I::MagX2:
-    case I::MagY2:
-    case I::MagZ2:
-    case I::u1:
-    case I::u2:
-    case I::u3:
-        return true;
-    default:
-        return false;
-    }
-}
+constexpr TSignalIdent Magnetometers[] = {I::MagX, I::MagY, I::MagZ, I::MagX2, I::MagY2, I::MagZ2};
 
 bool IsMagnetometer(TSignalIdent ident) {
-    return ident == I::MagX || ident == I::MagY || ident == I::MagZ || ident == I::MagX2 ||
-           ident == I::MagY2 || ident == I::MagZ2;
+    return std::find(std::begin(Magnetometers), std::end(Magnetometers), ident) !=
+           std::end(Magnetometers);
+}
+
+// The identities whose samples the file has always given back.
+bool IsRestoredIdentity(TSignalIdent ident) {
+    constexpr TSignalIdent others[] = {I::qc,       I::fs_SubCone, I::Rf, I::Qst, I::EC_TVX_EC,
+                                       I::EC_TVX_T, I::u1,         I::u2, I::u3};
+    return IsMagnetometer(ident) ||
+           std::find(std::begin(others), std::end(others), ident) != std::end(others);
 }
 
 bool IsPorePressure(TSignalIdent ident) {
@@ -545,91 +540,49 @@ double GetValueFromTvoDataline(std::string_view Line, int Position) {
 }
 
 int GetTVOColomnPos(std::string_view Format, TSignalIdent ident) {
-    const char* search = nullptr;
-    int occurrence = 1;
-    bool fallBackToFirst = false;
-    switch (ident) {
-    case I::qc:
-        search = "QC";
-        break;
-    case I::Qt_a:
-        search = "QT A";
-        break;
-    case I::Qt_Hydr:
-        search = "QT HYDR";
-        break;
-    case I::fs:
-    case I::fs_SubCone:
-        search = "FS";
-        break;
-    case I::u1:
-        search = "U1";
-        break;
-    case I::u2:
-        search = "U2";
-        break;
-    case I::u3:
-        search = "U3";
-        break;
-    case I::Temperature:
-        search = "TEMP.";
-        break;
-    case I::Qst:
-        search = "QST";
-        break;
-    case I::Qt:
-        search = "QT";
-        break;
-    case I::i_res:
-        search = "RES";
-        break;
-    case I::i_x:
-        search = "X";
-        break;
-    case I::i_y:
-        search = "Y";
-        break;
-    case I::Depth_signal:
-        search = "Depth [m]";
-        break;
-    case I::SampleTime:
-        search = "Sample time";
-        break;
-    case I::EC_TVX_EC:
-        search = "Ec [S/m]";
-        break;
-    case I::Gamma_count:
-        search = "Gamma";
-        break;
-    case I::MagX:
-        search = "MAGX";
-        break;
-    case I::MagY:
-        search = "MAGY";
-        break;
-    case I::MagZ:
-        search = "MAGZ";
-        break;
-    case I::MagX2:
-        search = "MAGX";
-        occurrence = 2;
-        break;
-    case I::MagY2:
-        search = "MAGY";
-        occurrence = 2;
-        break;
-    case I::MagZ2:
-        search = "MAGZ";
-        occurrence = 2;
-        break;
-    case I::EC_TVX_T:
-        search = "TEMP.";
-        occurrence = 2;
-        fallBackToFirst = true;
-        break;
-    default:
+    struct TColumnTitle {
+        TSignalIdent Ident;
+        const char* Search;
+        // The n-th field that holds the text; the first when there is no
+        // n-th and FallBackToFirst, else none.
+        int Occurrence = 1;
+        bool FallBackToFirst = false;
+    };
+    static constexpr TColumnTitle titles[] = {
+        {I::qc, "QC"},
+        {I::Qt_a, "QT A"},
+        {I::Qt_Hydr, "QT HYDR"},
+        {I::fs, "FS"},
+        {I::fs_SubCone, "FS"},
+        {I::u1, "U1"},
+        {I::u2, "U2"},
+        {I::u3, "U3"},
+        {I::Temperature, "TEMP."},
+        {I::Qst, "QST"},
+        {I::Qt, "QT"},
+        {I::i_res, "RES"},
+        {I::i_x, "X"},
+        {I::i_y, "Y"},
+        {I::Depth_signal, "Depth [m]"},
+        {I::SampleTime, "Sample time"},
+        {I::EC_TVX_EC, "Ec [S/m]"},
+        {I::Gamma_count, "Gamma"},
+        {I::MagX, "MAGX"},
+        {I::MagY, "MAGY"},
+        {I::MagZ, "MAGZ"},
+        {I::MagX2, "MAGX", 2},
+        {I::MagY2, "MAGY", 2},
+        {I::MagZ2, "MAGZ", 2},
+        {I::EC_TVX_T, "TEMP.", 2, true},
+    };
+    const auto title = std::find_if(std::begin(titles), std::end(titles),
+                                    [ident](const TColumnTitle& t) { return t.Ident == ident; });
+    if (title == std::end(titles)) {
         return 0;
     }
+    const char* search = title->Search;
+    const int occurrence = title->Occurrence;
+    const bool fallBackToFirst = title->FallBackToFirst;
     if (Format.empty()) {
         return 0;
     }

@@ -86,7 +86,7 @@ TEST(TvoReader, ReadsAnInclinometerSoundingAtTheRightColumns) {
     // Without its measured resultant the reader computes one from X and Y.
     cone.replace(cone.find("Count=6"), 7, "Count=5");
     const auto coneFile = dir.Path() / "cone_xy.cal";
-    WriteText(coneFile, cone);
+    WriteBytes(coneFile, cone);
 
     TTvoWorld w(coneFile.string());
     ASSERT_TRUE(w.Sounding.Inlinometer);
@@ -127,7 +127,7 @@ std::string GoldenWith(std::string_view from, std::string_view to) {
 
 std::size_t QcSamples(const std::string& fileText, bool* ok = nullptr) {
     TTempDir dir;
-    WriteText(dir.Path() / "x.TVO", fileText);
+    WriteBytes(dir.Path() / "x.TVO", fileText);
     TProcessContext context;
     TCpt back(context);
     const bool read = ReadCPT_TALVO_LOGFile(back, dir.Path() / "x.TVO", TAppSettings{});
@@ -154,9 +154,9 @@ TEST(TvoReader, RecordsPastOrWithoutSamplesAreRead) {
 TEST(TvoReader, HeaderValuesThatDoNotReadKeepTheirDefaults) {
     TTempDir dir;
     const auto file = dir.Path() / "x.TVO";
-    WriteText(file, GoldenWith("Ground_level=0.00", "Ground_level=ground")
-                        .replace(FileText(Golden).find("Application class=2"), 19,
-                                 "Application class=1 plus"));
+    WriteBytes(file, GoldenWith("Ground_level=0.00", "Ground_level=ground")
+                         .replace(FileText(Golden).find("Application class=2"), 19,
+                                  "Application class=1 plus"));
     TProcessContext context;
     TCpt back(context);
     back.GroundLevel = 3.0f;
@@ -257,8 +257,8 @@ TEST(TvoReader, ListsAndImportsDissipationTests) {
 TEST(TvoReader, ZeroValuesBeforeTheTestGoToTheSignals) {
     TTempDir dir;
     const auto file = dir.Path() / "earlier.TVO";
-    WriteText(file, "[Instrument]\r\nSerialNumber=S10CFP.1\r\n"
-                    "[Zeroshifts_before_penetration_mV]\r\nch1=1,25\r\nch2= 2.5\r\nch3=x\r\n");
+    WriteBytes(file, "[Instrument]\r\nSerialNumber=S10CFP.1\r\n"
+                     "[Zeroshifts_before_penetration_mV]\r\nch1=1,25\r\nch2= 2.5\r\nch3=x\r\n");
     TTvoWorld w;
     TZeroValuesFileReader reader;
     ASSERT_TRUE(reader.ReadTVOZeroValues(file, w.Sounding));
@@ -268,7 +268,7 @@ TEST(TvoReader, ZeroValuesBeforeTheTestGoToTheSignals) {
     EXPECT_FLOAT_EQ(w.Sounding.getSignal(I::u2)->ZeroValue1Start_mv, 0.0f);
 
     // Not a sounding file, and GEF files for now: nothing changes.
-    WriteText(file, "[Zeroshifts_before_penetration_mV]\r\nch1=9\r\n");
+    WriteBytes(file, "[Zeroshifts_before_penetration_mV]\r\nch1=9\r\n");
     EXPECT_FALSE(reader.ReadTVOZeroValues(file, w.Sounding));
     EXPECT_FALSE(reader.ReadGEFZeroValues(file, w.Sounding));
     EXPECT_FLOAT_EQ(w.Sounding.getSignal(I::qc)->ZeroValue1Start_mv, 1.25f);

@@ -258,7 +258,7 @@ TEST(TvoWriter, AKilledWriteLeavesEveryCompleteRecordReadable) {
         if (torn.size() < before.size()) {
             torn += before.substr(torn.size());
         }
-        WriteText(w.File(), torn);
+        WriteBytes(w.File(), torn);
         TCpt back(w.Context);
         ASSERT_TRUE(ReadCPT_TALVO_LOGFile(back, w.File(), w.Settings)) << written;
         const auto& qc = back.getSignal(TSignalIdent::qc)->ValueList();

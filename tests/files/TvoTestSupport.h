@@ -3,6 +3,7 @@
 // A sounding recorded into a sounding file in a temporary folder, under a
 // fixed clock, with an instrument loaded from the calibration fixtures.
 
+#include "../base/TempFolder.h"
 #include "acquisition/SoundingStates.h"
 #include "base/Clock.h"
 #include "base/DateTime.h"
@@ -20,7 +21,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 
 namespace terravox::test {
@@ -35,32 +35,10 @@ public:
     TDateTime Time = EncodeDate(2026, 12, 13) + EncodeTime(10, 15, 30, 0);
 };
 
-class TTempDir {
-public:
-    TTempDir() {
-        std::random_device random;
-        FPath = std::filesystem::temp_directory_path() /
-                ("terravox-tvo-test-" + std::to_string(random()) + std::to_string(random()));
-        std::filesystem::create_directories(FPath);
-    }
-    ~TTempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(FPath, ignored);
-    }
-    TTempDir(const TTempDir&) = delete;
-    TTempDir& operator=(const TTempDir&) = delete;
-    const std::filesystem::path& Path() const { return FPath; }
-
-private:
-    std::filesystem::path FPath;
-};
+using TTempDir = TTempFolder;
 
 inline std::string FileText(const std::filesystem::path& file) {
-    return ReadFileBytes(file).value_or("<missing>");
-}
-
-inline void WriteText(const std::filesystem::path& file, const std::string& bytes) {
-    ReplaceFileAtomically(file, bytes);
+    return BytesOf(file);
 }
 
 // A sounding with the instrument of a cone file, writing its sounding file

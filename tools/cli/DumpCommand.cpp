@@ -16,32 +16,33 @@ bool ReadSoundingFile(TCpt& sounding, const std::filesystem::path& file,
     return ReadCPT_TALVO_LOGFile(sounding, file, settings);
 }
 
-std::string FileArgument(const std::vector<std::string>& args, std::string& error) {
+std::optional<int> ReadSoundingFileArgument(std::string_view command,
+                                            const std::vector<std::string>& args,
+                                            TCliStreams streams, TCpt& sounding,
+                                            std::string& file) {
     if (args.size() != 1 || args[0].empty() || args[0].front() == '-') {
-        error = "needs exactly one FILE";
-        return {};
+        streams.Err << "terravox-cli " << command << ": needs exactly one FILE\n" << UsageText();
+        return ExitUsage;
     }
-    return args[0];
+    file = args[0];
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(file, ignored)) {
+        streams.Err << "terravox-cli " << command << ": no such file \"" << file << "\"\n";
+        return ExitFailure;
+    }
+    if (!ReadSoundingFile(sounding, file, TAppSettings{})) {
+        streams.Err << "Unknown file type.\n";
+        return ExitUsage;
+    }
+    return std::nullopt;
 }
 
 int RunDumpCommand(const std::vector<std::string>& args, TCliStreams streams) {
-    std::string error;
-    const std::string file = FileArgument(args, error);
-    if (file.empty()) {
-        streams.Err << "terravox-cli dump: " << error << "\n" << UsageText();
-        return ExitUsage;
-    }
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(file, ignored)) {
-        streams.Err << "terravox-cli dump: no such file \"" << file << "\"\n";
-        return ExitFailure;
-    }
     TProcessContext context;
-    const TAppSettings settings;
     TCpt sounding(context);
-    if (!ReadSoundingFile(sounding, file, settings)) {
-        streams.Err << "Unknown file type.\n";
-        return ExitUsage;
+    std::string file;
+    if (const auto failed = ReadSoundingFileArgument("dump", args, streams, sounding, file)) {
+        return *failed;
     }
     WriteSignalSamplesCsv(sounding, streams.Out);
     return streams.Out ? ExitOk : ExitFailure;

@@ -3,7 +3,9 @@
 #include "CliCommands.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace terravox {
@@ -18,8 +20,12 @@ namespace terravox::cli {
 bool ReadSoundingFile(TCpt& sounding, const std::filesystem::path& file,
                       const TAppSettings& settings);
 
-// The one FILE argument of dump and info; empty, with `error` set, otherwise.
-std::string FileArgument(const std::vector<std::string>& args, std::string& error);
+// Reads the sounding file that is the command's one argument into `sounding`
+// and names it in `file`. Nothing when it was read; else the exit code, the
+// reason written to stderr.
+std::optional<int> ReadSoundingFileArgument(std::string_view command,
+                                            const std::vector<std::string>& args,
+                                            TCliStreams streams, TCpt& sounding, std::string& file);
 
 // `dump FILE`: every signal's samples of a sounding file as CSV, as `signals`
 // prints them.

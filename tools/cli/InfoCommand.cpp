@@ -116,23 +116,12 @@ std::string JsonString(std::string_view text) {
 }
 
 int RunInfoCommand(const std::vector<std::string>& args, TCliStreams streams) {
-    std::string error;
-    const std::string file = FileArgument(args, error);
-    if (file.empty()) {
-        streams.Err << "terravox-cli info: " << error << "\n" << UsageText();
-        return ExitUsage;
-    }
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(file, ignored)) {
-        streams.Err << "terravox-cli info: no such file \"" << file << "\"\n";
-        return ExitFailure;
-    }
     TProcessContext context;
     const TAppSettings settings;
     TCpt sounding(context);
-    if (!ReadSoundingFile(sounding, file, settings)) {
-        streams.Err << "Unknown file type.\n";
-        return ExitUsage;
+    std::string file;
+    if (const auto failed = ReadSoundingFileArgument("info", args, streams, sounding, file)) {
+        return *failed;
     }
     // The dates and the entries the sounding reader leaves out, as written.
     const TIniFile ini(file, TIniMode::imBuffered);
