@@ -1,5 +1,7 @@
 #include "base/ManualTimeSource.h"
 
+#include "base/TimerBase.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -9,7 +11,7 @@ namespace {
 constexpr double kMsPerDay = 86400000.0;
 }
 
-class TManualTimeSource::TTimer final : public ITimer {
+class TManualTimeSource::TTimer final : public TTimerBase {
 public:
     explicit TTimer(TManualTimeSource& source) : FSource(&source) {}
     ~TTimer() override {
@@ -19,11 +21,6 @@ public:
     TTimer(const TTimer&) = delete;
     TTimer& operator=(const TTimer&) = delete;
 
-    void SetInterval(int milliseconds) override { FInterval = milliseconds; }
-    int Interval() const override { return FInterval; }
-    void SetSingleShot(bool singleShot) override { FSingleShot = singleShot; }
-    bool IsSingleShot() const override { return FSingleShot; }
-    void SetCallback(TCallback callback) override { FCallback = std::move(callback); }
     void Start() override {
         if (FSource != nullptr)
             FSource->Schedule(*this);
@@ -37,15 +34,11 @@ public:
     }
 
     // A zero interval would fire forever within one Advance.
-    std::int64_t Step() const { return std::max(FInterval, 1); }
+    std::int64_t Step() const { return std::max(Interval(), 1); }
     void Detach() { FSource = nullptr; }
-    const TCallback& Callback() const { return FCallback; }
 
 private:
     TManualTimeSource* FSource;
-    int FInterval = 0;
-    bool FSingleShot = false;
-    TCallback FCallback;
 };
 
 TManualTimeSource::TManualTimeSource(TDateTime start) : FStart(start) {}
@@ -89,7 +82,7 @@ void TManualTimeSource::Advance(std::int64_t milliseconds) {
             Unschedule(*timer);
         else
             Schedule(*timer);
-        const ITimer::TCallback callback = timer->Callback();
+        const ITimer::TCallback callback = timer->CallbackCopy();
         if (callback)
             callback();
     }

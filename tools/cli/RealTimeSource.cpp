@@ -1,5 +1,7 @@
 #include "RealTimeSource.h"
 
+#include "base/TimerBase.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -9,7 +11,7 @@ namespace {
 constexpr double kMsPerDay = 86400000.0;
 }
 
-class TRealTimeSource::TTimer final : public ITimer {
+class TRealTimeSource::TTimer final : public TTimerBase {
 public:
     explicit TTimer(TRealTimeSource& source) : FSource(&source) {}
     ~TTimer() override {
@@ -19,11 +21,6 @@ public:
     TTimer(const TTimer&) = delete;
     TTimer& operator=(const TTimer&) = delete;
 
-    void SetInterval(int milliseconds) override { FInterval = milliseconds; }
-    int Interval() const override { return FInterval; }
-    void SetSingleShot(bool singleShot) override { FSingleShot = singleShot; }
-    bool IsSingleShot() const override { return FSingleShot; }
-    void SetCallback(TCallback callback) override { FCallback = std::move(callback); }
     void Start() override {
         if (FSource != nullptr)
             FSource->Arm(*this, FSource->ElapsedMs() + Period());
@@ -34,21 +31,17 @@ public:
     }
     bool IsActive() const override { return Key.has_value(); }
 
-    std::int64_t Period() const { return std::max(FInterval, 0); }
+    std::int64_t Period() const { return std::max(Interval(), 0); }
     void Detach() {
         FSource = nullptr;
         Key.reset();
     }
-    TCallback CallbackCopy() const { return FCallback; }
 
     // Where the timer stands in the source's queue while it runs.
     std::optional<TKey> Key;
 
 private:
     TRealTimeSource* FSource;
-    int FInterval = 0;
-    bool FSingleShot = false;
-    TCallback FCallback;
 };
 
 TRealTimeSource::TRealTimeSource()

@@ -12,7 +12,7 @@
 #include "acquisition/SoundingProcedure.h"
 #include "base/ManualTimeSource.h"
 #include "calibration/Certificate.h"
-#include "files/TVXLogFile.h"
+#include "files/TvoFileWriterFactory.h"
 #include "model/AppFolders.h"
 #include "model/AppSettings.h"
 #include "model/CalDeviceClass.h"
@@ -68,41 +68,6 @@ public:
 private:
     TRealTimeSource FTime;
     TRunLoop FLoop{FTime};
-};
-
-// The own sounding file of each recorded sounding.
-class TTvoSoundingFile final : public ISoundingFileWriter {
-public:
-    explicit TTvoSoundingFile(const TTvoWriterSeams& seams) : FWriter(seams) {}
-    void WriteCPT_TALVO_LOGFile_header(const TCpt& ASounding, bool BeforeStart) override {
-        FWriter.WriteCPT_TALVO_LOGFile_header(ASounding, BeforeStart);
-    }
-    void WriteDataRecord(const TCpt& ASounding, std::string_view RawDigString, double Depth,
-                         double PenetrationLength) override {
-        FWriter.WriteDataRecord(ASounding, RawDigString, Depth, PenetrationLength);
-    }
-
-private:
-    TTvoFileWriter FWriter;
-};
-
-class TTvoSoundingFileFactory final : public ISoundingFileWriterFactory {
-public:
-    TTvoSoundingFileFactory(TProcessContext& context, const TAppSettings& settings,
-                            TCalDevice* calDevice)
-        : FContext(context), FSettings(settings), FCalDevice(calDevice) {}
-    // The procedure's state, known once the procedure exists.
-    const TSoundingStates* States = nullptr;
-
-    std::unique_ptr<ISoundingFileWriter> CreateSoundingFileWriter() override {
-        return std::make_unique<TTvoSoundingFile>(
-            TTvoWriterSeams{FContext, FSettings, *States, FCalDevice});
-    }
-
-private:
-    TProcessContext& FContext;
-    const TAppSettings& FSettings;
-    TCalDevice* FCalDevice;
 };
 
 struct TLoadedSettings {
@@ -185,15 +150,14 @@ int RunRecordCommand(const std::vector<std::string>& args, TCliStreams streams) 
     TReportedCableView cableView(streams.Err);
     THeadlessWindowFactory windows(context);
     TDefaultCommentsDialog comments;
-    TTvoSoundingFileFactory soundingFiles(context, settings, calDevice.get());
 
     // GEF, legacy, foreign-family, logs, media copy and the other optional
     // outputs have no writer here yet: their steps pass without a file.
     TSoundingProcedureSeams seams{*port,           driver->Time(), prompts,     beeper,
                                   linkView,        mainView,       cableView,   windows,
                                   comments,        context,        settings,    currentCpt,
-                                  loaded.FileName, loaded.Seams,   &soundingFiles,
-                                  nullptr,         TOptionalSteps{}};
+                                  loaded.FileName, loaded.Seams,   nullptr,     nullptr,
+                                  TOptionalSteps{}};
 
     TWrittenFiles written;
     written.Watch(loaded.FileName);
@@ -205,12 +169,15 @@ int RunRecordCommand(const std::vector<std::string>& args, TCliStreams streams) 
     int exitCode = ExitFailure;
     {
         TSoundingProcedure procedure(seams);
-        soundingFiles.States = &procedure.SoundingStates;
+        TTvoFileWriterFactory soundingFiles(context, settings, procedure.SoundingStates,
+                                            calDevice.get());
+        procedure.SetSoundingFileFactory(&soundingFiles);
         TRecordPolicy policy(procedure, prompts, *options, rig, signals, streams.Err);
         prompts.BeforeBox = [&policy] { policy.ReportState(); };
         while (policy.Step())
             driver->Turn();
         prompts.BeforeBox = nullptr;
+        procedure.SetSoundingFileFactory(nullptr);
         exitCode = policy.ExitCode();
     }
     for (const fs::path& path : written.Written())
