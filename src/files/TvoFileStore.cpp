@@ -6,6 +6,7 @@
 #include "files/TVXLogFile.h"
 
 #include <algorithm>
+#include <exception>
 #include <fstream>
 #include <system_error>
 
@@ -186,6 +187,17 @@ bool TTvoFileStore::TryAppendInPlace(const std::string& bytes) {
 
 void TTvoFileStore::Append(std::string_view section, const TEntries& entries,
                            std::string_view samples) {
+    try {
+        AppendEntries(section, entries, samples);
+    } catch (const std::exception&) {
+        // Memory may hold what the disk does not: start from the file next time.
+        Invalidate();
+        throw;
+    }
+}
+
+void TTvoFileStore::AppendEntries(std::string_view section, const TEntries& entries,
+                                  std::string_view samples) {
     bool inPlace = FLoaded && !FNeedsSave && !FTail.empty() && SameName(FTail, section);
     for (const auto& entry : entries) {
         inPlace = inPlace && !FModel.ValueExists(section, entry.first);

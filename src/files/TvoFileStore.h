@@ -57,6 +57,7 @@ public:
 
 private:
     void Load();
+    void AppendEntries(std::string_view section, const TEntries& entries, std::string_view samples);
     // The fast path; false when the file is not as expected.
     bool TryAppendInPlace(const std::string& bytes);
 
