@@ -8,6 +8,7 @@
 #include "files/TvoFileStore.h"
 #include "model/AppSettings.h"
 #include "model/CPTUtilRouts.h"
+#include "model/CalDeviceClass.h"
 #include "model/PPDTest.h"
 #include "model/ProcessContext.h"
 #include "model/SignalClass.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace terravox {
 namespace {
@@ -272,8 +274,17 @@ void TTvoFileWriter::WriteCPT_TALVO_LOGFile_header(const TCpt& ASounding, bool B
     TIniFile& ini = store.Model();
     try {
         WriteTestInfo(ASounding, FSeams.Settings, BeforeStart, ini);
-        if (FSeams.CalDevice != nullptr) {
-            WriteCalibrationFileFromListInOpenInifile(*FSeams.CalDevice, FSeams.Settings, ini);
+        if (TCalDevice* device = FSeams.CalDevice; device != nullptr) {
+            // The device names the file its calibration is in while it is written.
+            const std::string deviceFile =
+                std::exchange(device->FileName, store.FileName().string());
+            try {
+                WriteCalibrationFileFromListInOpenInifile(*device, FSeams.Settings, ini);
+            } catch (const std::exception&) {
+                device->FileName = deviceFile;
+                throw;
+            }
+            device->FileName = deviceFile;
         }
         WriteTotalMetersInFile(ASounding, ini);
         const bool notAvailable = FSeams.SoundingStates == TSoundingStates::sdZeroCal;
