@@ -29,52 +29,57 @@ using testing::ReadQcSamples;
 using testing::TRecordWorld;
 namespace fs = std::filesystem;
 
-// `terravox-cli record` as a script runs it, in a world of its own.
-class TRecordingProcess {
+// A program as a script runs it: its output streams read by the test, its
+// standard input a console the test can type into.
+class TChildProcess {
 public:
-    TRecordingProcess(const TRecordWorld& world, const std::vector<std::string>& args) {
+    TChildProcess(std::vector<std::string> words, std::vector<std::string> environment) {
+        // A child that died must fail the test, not kill it on the next write.
+        std::signal(SIGPIPE, SIG_IGN);
+        int in[2] = {-1, -1};
         int out[2] = {-1, -1};
         int err[2] = {-1, -1};
-        if (pipe(out) != 0 || pipe(err) != 0)
+        if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0)
             return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addclose(&actions, err[0]);
-        std::vector<std::string> words = {TERRAVOX_CLI_PROGRAM, "record", "--settings",
-                                          world.Settings().string()};
-        words.insert(words.end(), args.begin(), args.end());
+        for (const int unused : {in[1], out[0], err[0]})
+            posix_spawn_file_actions_addclose(&actions, unused);
         std::vector<char*> argv;
         for (std::string& word : words)
             argv.push_back(word.data());
         argv.push_back(nullptr);
-        std::vector<std::string> environment = world.Environment();
         std::vector<char*> envp;
         for (std::string& entry : environment)
             envp.push_back(entry.data());
         envp.push_back(nullptr);
-        if (posix_spawn(&FPid, TERRAVOX_CLI_PROGRAM, &actions, nullptr, argv.data(), envp.data()) !=
-            0)
+        if (posix_spawn(&FPid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
             FPid = -1;
         posix_spawn_file_actions_destroy(&actions);
+        close(in[0]);
         close(out[1]);
         close(err[1]);
+        FIn = in[1];
         FOut = out[0];
         FErr = err[0];
     }
-    ~TRecordingProcess() {
+    ~TChildProcess() {
         if (FPid > 0) {
             kill(FPid, SIGKILL);
             waitpid(FPid, nullptr, 0);
         }
-        close(FOut);
-        close(FErr);
+        for (const int fd : {FIn, FOut, FErr})
+            close(fd);
     }
-    TRecordingProcess(const TRecordingProcess&) = delete;
-    TRecordingProcess& operator=(const TRecordingProcess&) = delete;
+    TChildProcess(const TChildProcess&) = delete;
+    TChildProcess& operator=(const TChildProcess&) = delete;
 
+    void Say(const std::string& text) const {
+        EXPECT_EQ(write(FIn, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
     bool Started() const { return FPid > 0; }
     void Signal(int signal) const { kill(FPid, signal); }
 
@@ -120,9 +125,18 @@ private:
     }
 
     pid_t FPid = -1;
+    int FIn = -1;
     int FOut = -1;
     int FErr = -1;
 };
+
+// `terravox-cli record` in the world's settings, as the world's user.
+TChildProcess Record(const TRecordWorld& world, std::vector<std::string> args) {
+    std::vector<std::string> words = {TERRAVOX_CLI_PROGRAM, "record", "--settings",
+                                      world.Settings().string()};
+    words.insert(words.end(), args.begin(), args.end());
+    return TChildProcess(words, world.Environment());
+}
 
 // The lengths of a sounding file's samples as `terravox-cli dump` prints
 // them (the first column of its CSV), with dump's exit status.
@@ -152,7 +166,7 @@ constexpr double kSamplesPerSecond = 2.0;
 
 TEST(RecordProcess, KilledWhileRecordingLeavesEverySampleReceivedOnDisk) {
     const TRecordWorld world("kill");
-    TRecordingProcess record(world, {"--port", "sim", "--info", "Soundingnr=1"});
+    TChildProcess record = Record(world, {"--port", "sim", "--info", "Soundingnr=1"});
     ASSERT_TRUE(record.Started());
     ASSERT_TRUE(record.WaitForReport("state sdStarted\n", 60s)) << record.Err;
     const auto pushed = TClock::now();
@@ -181,7 +195,7 @@ TEST(RecordProcess, KilledWhileRecordingLeavesEverySampleReceivedOnDisk) {
 
 TEST(RecordProcess, SigtermEndsTheSoundingThroughTheWholeEndOfTest) {
     const TRecordWorld world("term");
-    TRecordingProcess record(world, {"--port", "sim", "--info", "Soundingnr=2"});
+    TChildProcess record = Record(world, {"--port", "sim", "--info", "Soundingnr=2"});
     ASSERT_TRUE(record.Started());
     ASSERT_TRUE(record.WaitForReport("state sdStarted\n", 60s)) << record.Err;
     std::this_thread::sleep_for(1200ms);
@@ -197,6 +211,42 @@ TEST(RecordProcess, SigtermEndsTheSoundingThroughTheWholeEndOfTest) {
     EXPECT_NE(tvo.find("End_of_Test_Time="), std::string::npos);
     EXPECT_EQ(tvo.find("End_of_Test_Time=N.A."), std::string::npos);
     EXPECT_GE(ReadQcSamples(world.Tvo("2")).size(), 1u);
+}
+
+TEST(RecordProcess, RecordsFromALoggerOnASerialDevice) {
+    const int probe = posix_openpt(O_RDWR | O_NOCTTY);
+    if (probe < 0)
+        GTEST_SKIP() << "this system has no pseudo-terminals";
+    close(probe);
+    const TRecordWorld world("device");
+    // The simulated logger as a device of its own, at 115200 baud.
+    const fs::path link = world.Root / "cpt-logger";
+    TChildProcess logger({TERRAVOX_LOGGER_SIM_PROGRAM, "--link", link.string()}, {});
+    ASSERT_TRUE(logger.Started());
+    ASSERT_TRUE(logger.WaitForReport("serving", 10s)) << logger.Err;
+
+    TChildProcess record = Record(world, {"--port", link.string(), "--info", "Soundingnr=3"});
+    ASSERT_TRUE(record.Started());
+    ASSERT_TRUE(record.WaitForReport("state sdStarted\n", 60s)) << record.Err << logger.Err;
+    // The rig is the operator's: push, stop the test, pull the rods.
+    logger.Say("push\n");
+    std::this_thread::sleep_for(1500ms);
+    record.Signal(SIGINT);
+    ASSERT_TRUE(record.WaitForReport("state sdWaitForPullingRots\n", 10s)) << record.Err;
+    logger.Say("pull\n");
+
+    ASSERT_EQ(record.WaitForExit(90s), 0) << record.Err;
+    EXPECT_NE(record.Out.find(world.Tvo("3").string() + "\n"), std::string::npos) << record.Out;
+    const auto [status, lengths] = DumpedLengths(world.Tvo("3"));
+    EXPECT_EQ(status, 0);
+    EXPECT_GE(lengths.size(), 1u);
+    for (std::size_t i = 0; i < lengths.size(); ++i)
+        EXPECT_FLOAT_EQ(static_cast<float>(lengths[i]), static_cast<float>(i) * 0.01f);
+    // What the logger was told: the detection's probe at 115200 baud, the
+    // starts of the zero readings and of the recording, and the stops.
+    for (const char* command : {"command T010", "command G", "command Q", "command X0"})
+        EXPECT_TRUE(logger.WaitForReport(command, 2s)) << command << '\n' << logger.Err;
+    logger.Say("quit\n");
 }
 
 } // namespace

@@ -157,7 +157,9 @@ TEST_F(PosixSerialPortTest, RawBytesBothWaysAtTheChosenBaudRate) {
     TRunLoop loop(time);
     TPosixSerialPort port(FSlave, loop);
     std::string received;
+    std::vector<TSerialError> errors;
     port.SetDataCallback([&](std::string_view bytes) { received.append(bytes); });
+    port.SetErrorCallback([&](const TSerialError& error) { errors.push_back(error); });
     port.SetBaudRate(115200);
     ASSERT_TRUE(port.Open());
     EXPECT_EQ(LineSpeed(), B115200);
@@ -168,6 +170,11 @@ TEST_F(PosixSerialPortTest, RawBytesBothWaysAtTheChosenBaudRate) {
     ASSERT_EQ(write(FMaster, line.data(), line.size()), static_cast<ssize_t>(line.size()));
     ASSERT_TRUE(RunUntil(loop, [&] { return received.size() >= line.size(); }));
     EXPECT_EQ(received, line);
+    // A drained line is no lost device: the next line arrives too.
+    ASSERT_EQ(write(FMaster, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    ASSERT_TRUE(RunUntil(loop, [&] { return received.size() >= 2 * line.size(); }));
+    EXPECT_EQ(received, line + line);
+    EXPECT_TRUE(errors.empty());
 
     EXPECT_EQ(port.Write("T010G"), 5u);
     EXPECT_GT(port.OutputFree(), 0u);

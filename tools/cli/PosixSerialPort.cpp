@@ -169,23 +169,25 @@ std::size_t TPosixSerialPort::OutputFree() const {
 }
 
 void TPosixSerialPort::OnReady(int ready) {
-    if ((ready & TRunLoop::Readable) != 0)
-        ReadAvailable();
+    const bool gotBytes = (ready & TRunLoop::Readable) != 0 && ReadAvailable();
     if (FFd >= 0 && (ready & TRunLoop::Writable) != 0 && FWaitingToDrain) {
         FWaitingToDrain = false;
         WatchFor(TRunLoop::Readable);
         if (FDrained)
             FDrained();
     }
-    if (FFd >= 0 && (ready & (TRunLoop::Failed | TRunLoop::Readable)) == TRunLoop::Failed)
+    // A hang-up with nothing left to read: the device is gone.
+    if (FFd >= 0 && (ready & TRunLoop::Failed) != 0 && !gotBytes)
         ReportLost(EIO);
 }
 
-void TPosixSerialPort::ReadAvailable() {
+bool TPosixSerialPort::ReadAvailable() {
     std::array<char, 4096> buffer{};
+    bool gotBytes = false;
     while (FFd >= 0) {
         const ssize_t count = ::read(FFd, buffer.data(), buffer.size());
         if (count > 0) {
+            gotBytes = true;
             // The callback may close or reopen the port; the loop checks.
             if (FData)
                 FData(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
@@ -193,13 +195,16 @@ void TPosixSerialPort::ReadAvailable() {
         }
         if (count < 0 && errno == EINTR)
             continue;
-        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            return;
-        // End of file or EIO: the device went away (a USB adapter pulled, the
+        // With VMIN and VTIME at 0 a terminal answers "nothing now" with 0
+        // (or EAGAIN); a hang-up shows as a poll error instead.
+        if (count == 0 || errno == EAGAIN || errno == EWOULDBLOCK)
+            return gotBytes;
+        // EIO and the like: the device went away (a USB adapter pulled, the
         // other end of a pseudo-terminal closed).
-        ReportLost(count < 0 ? errno : EIO);
-        return;
+        ReportLost(errno);
+        return gotBytes;
     }
+    return gotBytes;
 }
 
 void TPosixSerialPort::ReportLost(int code) {
@@ -242,7 +247,9 @@ std::size_t TPosixSerialPort::OutputFree() const {
     return 0;
 }
 void TPosixSerialPort::OnReady(int) {}
-void TPosixSerialPort::ReadAvailable() {}
+bool TPosixSerialPort::ReadAvailable() {
+    return false;
+}
 void TPosixSerialPort::ReportLost(int) {}
 
 } // namespace terravox::cli

@@ -45,7 +45,8 @@ public:
 private:
     bool ApplySettings();
     void OnReady(int ready);
-    void ReadAvailable();
+    // Reads what is there; true when there was something.
+    bool ReadAvailable();
     void ReportLost(int code);
     void WatchFor(int events);
 
