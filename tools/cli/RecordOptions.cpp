@@ -12,7 +12,9 @@ std::string RecordUsage() {
            "      Records a whole sounding as the program does, answering for the operator,\n"
            "      until the penetration length reaches M metres, the simulated profile\n"
            "      ends or SIGINT/SIGTERM arrives; prints the files written. --fast (with\n"
-           "      --port sim) runs the simulated logger as fast as the machine allows.\n";
+           "      --port sim) runs the simulated logger as fast as the machine allows.\n"
+           "      Exits 4 when the information page refuses \"Next\", 5 when the zero\n"
+           "      reading is aborted, 6 when no logger answers.\n";
 }
 
 std::optional<TRecordOptions> ParseRecordOptions(const std::vector<std::string>& args,
