@@ -75,7 +75,8 @@ void TManualTimeSource::Advance(std::int64_t milliseconds) {
     const std::int64_t target = FNowMs + std::max<std::int64_t>(milliseconds, 0);
     while (!FQueue.empty() && FQueue.begin()->first.first <= target) {
         TTimer* timer = FQueue.begin()->second;
-        FNowMs = FQueue.begin()->first.first;
+        // A callback that advanced the clock itself has already gone past.
+        FNowMs = std::max(FNowMs, FQueue.begin()->first.first);
         // Settle the timer's state before its callback, which may restart,
         // stop or even destroy it.
         if (timer->IsSingleShot())
@@ -86,7 +87,7 @@ void TManualTimeSource::Advance(std::int64_t milliseconds) {
         if (callback)
             callback();
     }
-    FNowMs = target;
+    FNowMs = std::max(FNowMs, target);
 }
 
 } // namespace terravox

@@ -34,6 +34,22 @@ TEST(ManualTimeSource, FiresDueTimersInTimeOrderWithTheClockAtTheirDueTime) {
     EXPECT_DOUBLE_EQ(time.Now(), 45292.0 + 1600.0 / 86400000.0);
 }
 
+// A step that waits for something by advancing the clock from inside a tick
+// must not see time run backwards when the outer Advance returns.
+TEST(ManualTimeSource, AnAdvanceFromACallbackNeverMovesTheClockBack) {
+    TManualTimeSource time;
+    auto tick = time.CreateTimer();
+    tick->SetInterval(100);
+    tick->SetSingleShot(true);
+    tick->SetCallback([&] { time.Advance(1000); });
+    tick->Start();
+
+    time.Advance(200);
+    EXPECT_EQ(time.ElapsedMs(), 1100);
+    time.Advance(50);
+    EXPECT_EQ(time.ElapsedMs(), 1150);
+}
+
 TEST(ManualTimeSource, RestartStopAndTimersStartedOrDestroyedByCallbacks) {
     TManualTimeSource time;
     std::vector<std::string> fired;
