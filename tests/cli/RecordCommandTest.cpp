@@ -64,16 +64,9 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> FSaved;
 };
 
-// An unloaded cone reading close to the cone's calibration zero on qc, fs
-// and u, and a channel above 45000 counts so the simulated logger is taken
-// for the high-resolution one.
-const std::string kQuietZero = "zero: 100|100|100|0|0|0|50000|0|0|0|0|0|\n";
-// 100 mV on qc: 5 % of its 2000 mV span, a drift warning before the test.
-const std::string kDriftingZero = "zero: 100100|100|100|0|0|0|50000|0|0|0|0|0|\n";
-// Three lines a centimetre apart: 200, 210 and 220 mV on qc above the zero.
-const std::string kThreeLines = "200100|10000|100|0|0|0|50000|0|10|0|0|0|\n"
-                                "210100|10000|100|0|0|0|50000|0|20|0|0|0|\n"
-                                "220100|10000|100|0|0|0|50000|0|30|0|0|0|\n";
+using testing::kDriftingZero;
+using testing::kQuietZero;
+using testing::kThreeLines;
 
 class RecordCommand : public ::testing::Test {
 protected:

@@ -130,10 +130,13 @@ private:
     int FErr = -1;
 };
 
-// `terravox-cli record` in the world's settings, as the world's user.
-TChildProcess Record(const TRecordWorld& world, std::vector<std::string> args) {
+// `terravox-cli record` in the world's settings (or those in `settings`), as
+// the world's user.
+TChildProcess Record(const TRecordWorld& world, std::vector<std::string> args,
+                     const fs::path& settings = {}) {
     std::vector<std::string> words = {TERRAVOX_CLI_PROGRAM, "record", "--settings",
-                                      world.Settings().string()};
+                                      settings.empty() ? world.Settings().string()
+                                                       : settings.string()};
     words.insert(words.end(), args.begin(), args.end());
     return TChildProcess(words, world.Environment());
 }
@@ -211,6 +214,32 @@ TEST(RecordProcess, SigtermEndsTheSoundingThroughTheWholeEndOfTest) {
     EXPECT_NE(tvo.find("End_of_Test_Time="), std::string::npos);
     EXPECT_EQ(tvo.find("End_of_Test_Time=N.A."), std::string::npos);
     EXPECT_GE(ReadQcSamples(world.Tvo("2")).size(), 1u);
+}
+
+TEST(RecordProcess, AStepThatKeepsFailingAfterTheRecordingEndsTheRunWithTheDataOnDisk) {
+    const TRecordWorld world("failing");
+    // The settings in a folder of their own that goes away during the test,
+    // so they cannot be saved at its end.
+    const fs::path folder = world.Root / "settings";
+    fs::create_directories(folder);
+    fs::copy_file(world.Settings(), folder / "Terravox.ini");
+    const std::string profile = world.WriteProfile(testing::kQuietZero + testing::kThreeLines);
+    TChildProcess record = Record(
+        world, {"--port", "sim", "--sim-profile", profile, "--info", "Soundingnr=4"},
+        folder / "Terravox.ini");
+    ASSERT_TRUE(record.Started());
+    ASSERT_TRUE(record.WaitForReport("state sdInfoAfter\n", 60s)) << record.Err;
+    fs::remove_all(folder);
+
+    EXPECT_EQ(record.WaitForExit(60s), 1) << record.Err;
+    EXPECT_NE(record.Err.find("message error: The settings file could not be saved:"),
+              std::string::npos)
+        << record.Err;
+    EXPECT_NE(record.Err.find("gave up after the same message 20 times in a row"),
+              std::string::npos);
+    const auto [status, lengths] = DumpedLengths(world.Tvo("4"));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(lengths.size(), 3u);
 }
 
 TEST(RecordProcess, RecordsFromALoggerOnASerialDevice) {

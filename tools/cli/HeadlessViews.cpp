@@ -52,8 +52,6 @@ std::string OneLine(const std::string& text) {
     return line;
 }
 
-constexpr std::string_view kMainloopError = "Mainloop error! ";
-
 } // namespace
 
 TPromptButton TPolicyPrompts::Show(TPromptKind kind, const std::string& text,
@@ -75,11 +73,8 @@ TPromptButton TPolicyPrompts::Show(TPromptKind kind, const std::string& text,
     }
     if (BeforeBox)
         BeforeBox();
+    SameBoxInARow = text == LastText ? SameBoxInARow + 1 : 1;
     LastText = text;
-    if (text.rfind(kMainloopError, 0) == 0)
-        ++MainloopErrorsInARow;
-    else
-        MainloopErrorsInARow = 0;
     FReport << "message " << KindName(kind) << ": " << OneLine(text) << " -> " << ButtonName(answer)
             << '\n'
             << std::flush;

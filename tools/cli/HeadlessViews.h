@@ -42,8 +42,8 @@ public:
     std::string LastText;
     // A drift warning before the test was answered with Abort.
     bool ZeroAbortGiven = false;
-    // "Mainloop error! " boxes in a row, with no other box between.
-    int MainloopErrorsInARow = 0;
+    // How often the last box was shown in a row, with no other box between.
+    int SameBoxInARow = 0;
 
 private:
     std::ostream& FReport;

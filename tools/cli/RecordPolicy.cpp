@@ -68,9 +68,10 @@ void TRecordPolicy::Finish(int exitCode, std::string_view why) {
 
 bool TRecordPolicy::Step() {
     ReportState();
-    if (FPhase != TPhase::phDone && FPrompts.MainloopErrorsInARow >= MaxMainloopErrors)
-        Finish(ExitFailure, "the same step failed " + std::to_string(MaxMainloopErrors) +
-                                " times in a row; what was recorded so far is on disk");
+    const bool unattended = FPhase == TPhase::phBeforeRecording || FPhase == TPhase::phSaving;
+    if (unattended && FPrompts.SameBoxInARow >= MaxRepeatedBoxes)
+        Finish(ExitFailure, "gave up after the same message " + std::to_string(MaxRepeatedBoxes) +
+                                " times in a row; what was recorded is on disk");
     switch (FPhase) {
     case TPhase::phStart:
         Begin();

@@ -46,9 +46,11 @@ public:
     // Writes "state <name>" when the state changed since the last report.
     void ReportState();
 
-    // The same "Mainloop error! " box this many times in a row (once per
-    // tick, so ten seconds) ends the run: the step will not succeed unattended.
-    static constexpr int MaxMainloopErrors = 20;
+    // A failing step shows its box on every tick; the same box this many
+    // times in a row (ten seconds) before or after the recording ends the
+    // run, as no operator is there to put things right. While recording,
+    // boxes never end it.
+    static constexpr int MaxRepeatedBoxes = 20;
 
 private:
     enum class TPhase { phStart, phBeforeRecording, phRecording, phPulling, phSaving, phDone };
