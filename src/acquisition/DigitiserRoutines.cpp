@@ -18,7 +18,11 @@ void TLineReceiver::Receive(std::string_view bytes, const TLineCallback& onLine)
             }
             break;
         case TReceiverStates::recDIGData:
-            if (byte == '\r') {
+            if (byte == '\n') {
+                // A line starts after a line feed; the first line after start
+                // may arrive with or without one.
+                RecBuffer.clear();
+            } else if (byte == '\r') {
                 std::string line;
                 line.swap(RecBuffer);
                 ReceiverStates = TReceiverStates::recDIGWaitForLFeed;

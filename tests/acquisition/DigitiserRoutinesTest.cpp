@@ -30,7 +30,8 @@ std::vector<std::string_view> RandomChunks(std::string_view stream, unsigned see
 }
 
 // A stream joined mid-line, CR LF and LF-first endings, noise between a CR and
-// the next LF, an LF inside a line, a line at the length cap and a run past it.
+// the next LF, an LF inside a line (a line starts after it), a line at the
+// length cap and a run past it.
 struct TStream {
     std::string Bytes;
     std::vector<std::string> Lines;
@@ -42,14 +43,14 @@ TStream MixedStream() {
     auto add = [&s](const std::string& bytes) { s.Bytes += bytes; };
     add("5|6|7|8|\r\n");                            // the tail of a line
     add("1|2|3|4|5|6|7|8|9|10|11|12|\r\n");         // CR LF
-    add("\n1|2|\r noise | dropped ");               // after CR LF a second LF is data
+    add("\n1|2|\r noise | dropped ");               // after CR LF a second LF starts anew
     add("\n3|4|\r");                                // noise between CR and LF is dropped
-    add("\nab\ncd\r");                              // an LF inside a line is data
+    add("\nab\ncd\r");                              // an LF inside a line starts it anew
     add("\n\r");                                    // an empty line
     add("\n" + atCap + "\r");                       // exactly at the cap
     add("\n" + std::string(5000, 'x') + "\r|||\r"); // past the cap: gone up to the next LF
     add("\nlast|\r\npartial");                      // the unfinished line waits
-    s.Lines = {"5|6|7|8|", "1|2|3|4|5|6|7|8|9|10|11|12|", "\n1|2|", "3|4|", "ab\ncd", "", atCap,
+    s.Lines = {"5|6|7|8|", "1|2|3|4|5|6|7|8|9|10|11|12|", "1|2|", "3|4|", "cd", "", atCap,
                "last|"};
     return s;
 }
@@ -76,6 +77,12 @@ TEST(LineReceiver, StartsCollectingAtOnceAndKeepsAnUnfinishedLine) {
     receiver.Receive("|\r", [&](const std::string& line) { lines.push_back(line); });
     EXPECT_EQ(lines, std::vector<std::string>{"1|2|"});
     EXPECT_EQ(receiver.ReceiverStates, TReceiverStates::recDIGWaitForLFeed);
+}
+
+// A logger that sends LF first: the very first line after start must not
+// carry that LF into its first field.
+TEST(LineReceiver, TheFirstLineAfterStartDropsALeadingLineFeed) {
+    EXPECT_EQ(Frame({"\n1234|5|\r\n6|7|\r"}), (std::vector<std::string>{"1234|5|", "6|7|"}));
 }
 
 TEST(LineReceiver, IgnoresEveryByteInTheStatesItNeverEnters) {
