@@ -48,7 +48,10 @@ double Ripple(double depthCm) {
 
 TChannelMillivolts TSoilProfile::Unloaded() {
     TChannelMillivolts values{};
-    constexpr std::array<double, 8> kOffsets{12.5, -4.25, 8.0, 1.5, -2.0, 0.75, -0.5, 0.25};
+    // Channel 7 carries the cone's supply monitor at 50 mV: like a real
+    // high-resolution logger, ours then shows a count above 45 000 in its
+    // first fields, which is how the program tells the two loggers apart.
+    constexpr std::array<double, 8> kOffsets{12.5, -4.25, 8.0, 1.5, -2.0, 0.75, 50.0, 0.25};
     std::copy(kOffsets.begin(), kOffsets.end(), values.begin());
     return values;
 }
