@@ -90,7 +90,8 @@ int RunRecordCommand(const std::vector<std::string>& args, TCliStreams streams) 
     for (const auto& [key, value] : options->Info) {
         TCptInfoFields probe;
         if (!ApplyInfoOverride(probe, key, value))
-            return UsageError(streams, "--info: no test information is kept under \"" + key + "\"");
+            return UsageError(streams, "--info " + key + "=" + value +
+                                           ": no such test information, or a value it cannot take");
     }
     if (!options->SettingsFile.empty() && !fs::is_regular_file(options->SettingsFile))
         return UsageError(streams, "cannot read the settings file " + options->SettingsFile);
