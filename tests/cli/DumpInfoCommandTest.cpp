@@ -1,4 +1,5 @@
 #include "CliCommands.h"
+#include "CliRunSupport.h"
 #include "InfoCommand.h"
 
 #include "base/TextFile.h"
@@ -16,21 +17,10 @@ namespace {
 
 const std::string kGolden = std::string(TERRAVOX_FIXTURES) + "/files/golden.TVO";
 
-struct TRun {
-    int Code = -1;
-    std::string Out;
-    std::string Err;
-};
+using TRun = testing::TCliRun;
 
 TRun RunCommand(const std::vector<std::string>& args) {
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
-    TRun run;
-    run.Code = RunCli(args, {in, out, err});
-    run.Out = out.str();
-    run.Err = err.str();
-    return run;
+    return testing::RunCliCaptured(args);
 }
 
 TEST(DumpCommand, PrintsTheSamplesOfASoundingFile) {

@@ -1,4 +1,5 @@
 #include "CliCommands.h"
+#include "CliRunSupport.h"
 #include "RecordPolicy.h"
 #include "RecordTestSupport.h"
 #include "base/TextFile.h"
@@ -20,21 +21,9 @@ using testing::ReadQcSamples;
 using testing::TRecordWorld;
 namespace fs = std::filesystem;
 
-struct TRun {
-    int Code = -1;
-    std::string Out;
-    std::string Err;
-
-    std::vector<std::string> LinesStartingWith(const std::string& prefix) const {
-        std::vector<std::string> lines;
-        std::istringstream in(Err);
-        for (std::string line; std::getline(in, line);)
-            if (line.rfind(prefix, 0) == 0)
-                lines.push_back(line.substr(prefix.size()));
-        return lines;
-    }
-    std::vector<std::string> States() const { return LinesStartingWith("state "); }
-    std::vector<std::string> Messages() const { return LinesStartingWith("message "); }
+struct TRun : cli::testing::TCliRun {
+    std::vector<std::string> States() const { return ErrLinesAfter("state "); }
+    std::vector<std::string> Messages() const { return ErrLinesAfter("message "); }
 };
 
 // The process environment of the user the world belongs to, for in-process runs.
@@ -73,14 +62,7 @@ protected:
     TRun Record(std::vector<std::string> args) const {
         std::vector<std::string> all = {"record", "--settings", World.Settings().string()};
         all.insert(all.end(), args.begin(), args.end());
-        std::istringstream in;
-        std::ostringstream out;
-        std::ostringstream err;
-        TRun run;
-        run.Code = RunCli(all, {in, out, err});
-        run.Out = out.str();
-        run.Err = err.str();
-        return run;
+        return {cli::testing::RunCliCaptured(all)};
     }
     // The simulated logger playing `profile`, as test `test`, on the fast
     // clock unless `more` says "--real-time" (which is taken out).

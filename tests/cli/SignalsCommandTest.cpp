@@ -1,4 +1,5 @@
 #include "CliCommands.h"
+#include "CliRunSupport.h"
 
 #include "base/NumberText.h"
 
@@ -21,11 +22,7 @@ const std::string kModule = kFixtures + "/calibration/module_ec.cal";
 // The certificates of the fixtures were issued with this pass phrase.
 const char* const kPassPhrase = "Known answer pass phrase, forty chars.!!";
 
-struct TRun {
-    int Code = -1;
-    std::string Out;
-    std::string Err;
-};
+using TRun = testing::TCliRun;
 
 class SignalsCommand : public ::testing::Test {
 protected:
@@ -33,14 +30,7 @@ protected:
     void TearDown() override { unsetenv("TERRAVOX_CERT_PASSPHRASE"); }
 
     static TRun Run(std::vector<std::string> args, const std::string& input) {
-        std::istringstream in(input);
-        std::ostringstream out;
-        std::ostringstream err;
-        TRun run;
-        run.Code = RunCli(args, {in, out, err});
-        run.Out = out.str();
-        run.Err = err.str();
-        return run;
+        return testing::RunCliCaptured(args, input);
     }
 };
 

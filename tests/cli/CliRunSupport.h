@@ -1,0 +1,39 @@
+#pragma once
+
+#include "CliCommands.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace terravox::cli::testing {
+
+// What one in-process run of terravox-cli gave.
+struct TCliRun {
+    int Code = -1;
+    std::string Out;
+    std::string Err;
+
+    // The rest of each line of standard error that starts with `prefix`.
+    std::vector<std::string> ErrLinesAfter(const std::string& prefix) const {
+        std::vector<std::string> lines;
+        std::istringstream in(Err);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind(prefix, 0) == 0)
+                lines.push_back(line.substr(prefix.size()));
+        return lines;
+    }
+};
+
+inline TCliRun RunCliCaptured(const std::vector<std::string>& args, const std::string& input = {}) {
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    TCliRun run;
+    run.Code = RunCli(args, {in, out, err});
+    run.Out = out.str();
+    run.Err = err.str();
+    return run;
+}
+
+} // namespace terravox::cli::testing
