@@ -252,11 +252,16 @@ struct TRecord {
 
 // The "C"+n records of the "Data" section in number order. Records past
 // "Samples" were written by a program that may have been killed while it
-// wrote the last one: those that lack fields are left out.
-std::vector<TRecord> ReadRecords(const TIniFile& ini, std::size_t formatFields) {
+// wrote the last one: those that lack fields are left out. A complete record
+// has the fields of those "Samples" counts; when it counts none, those of the
+// Format line and, for an inclinometer cone, the depth.
+std::vector<TRecord> ReadRecords(const TIniFile& ini, std::size_t formatFields,
+                                 bool inclinometer) {
     std::int64_t committed = -1;
     TryStrToInt64(ini.ReadString("Data", "Samples", ""), committed);
     std::vector<TRecord> records;
+    std::vector<TRecord> uncommitted;
+    std::size_t completeFields = 0;
     for (std::string& entry : ini.ReadSectionValues("Data")) {
         const std::size_t eq = entry.find('=');
         if (eq < 2 || (entry[0] != 'C' && entry[0] != 'c')) {
@@ -271,12 +276,20 @@ std::vector<TRecord> ReadRecords(const TIniFile& ini, std::size_t formatFields) 
         TRecord record;
         record.Number = std::stoull(std::string(digits));
         record.Text = entry.substr(eq + 1);
-        const bool uncommitted =
-            committed < 0 || record.Number > static_cast<std::uint64_t>(committed);
-        if (uncommitted && SplitFields(record.Text).size() < formatFields) {
+        if (committed < 0 || record.Number > static_cast<std::uint64_t>(committed)) {
+            uncommitted.push_back(std::move(record));
             continue;
         }
+        completeFields = std::max(completeFields, SplitFields(record.Text).size());
         records.push_back(std::move(record));
+    }
+    if (completeFields == 0) {
+        completeFields = formatFields + (inclinometer ? 1 : 0);
+    }
+    for (TRecord& record : uncommitted) {
+        if (SplitFields(record.Text).size() >= completeFields) {
+            records.push_back(std::move(record));
+        }
     }
     std::sort(records.begin(), records.end(),
               [](const TRecord& a, const TRecord& b) { return a.Number < b.Number; });
@@ -337,7 +350,9 @@ void ReadSamples(TCpt& s, const TIniFile& ini, TTvoReadResult& result) {
     const int qcColumn = GetTVOColomnPos(format, I::qc);
     const int fsColumn = GetTVOColomnPos(format, hasFs ? I::fs : I::fs_SubCone);
 
-    for (const TRecord& record : ReadRecords(ini, formatFields)) {
+    const TConeSignalFlags cone = GetConeSignalFlags(s.SignalList());
+    const bool inclinometer = cone.I || (cone.X && cone.Y);
+    for (const TRecord& record : ReadRecords(ini, formatFields, inclinometer)) {
         const std::vector<std::string_view> fields = SplitFields(record.Text);
         const int depthField = fields.size() == formatFields + 1 ? 1 : 0;
         const double length = FieldValue(fields, 2);

@@ -78,22 +78,30 @@ TEST(TvoReader, ReadsBackTheSoundingItWrote) {
     EXPECT_EQ(rf[2].Value, 0.0);
 }
 
-// A cone with two inclinations stores the depth after the length in every
-// record; the Format line has no column for it.
-TEST(TvoReader, ReadsAnInclinometerSoundingAtTheRightColumns) {
-    TTempDir dir;
+// A cone with X and Y inclination but no measured resultant, so the reader
+// computes one.
+std::filesystem::path InclinometerConeFile(const TTempDir& dir) {
     std::string cone = FileText(Fixtures + "/calibration/cone_current.cal");
-    // Without its measured resultant the reader computes one from X and Y.
     cone.replace(cone.find("Count=6"), 7, "Count=5");
     const auto coneFile = dir.Path() / "cone_xy.cal";
     WriteBytes(coneFile, cone);
+    return coneFile;
+}
 
-    TTvoWorld w(coneFile.string());
+void RecordInclinometerSounding(TTvoWorld& w) {
     ASSERT_TRUE(w.Sounding.Inlinometer);
     w.Writer->WriteCPT_TALVO_LOGFile_header(w.Sounding, true);
     w.AddLine("1000000|150000|50000|1200|-900|0|0|0|0|0|34|56|", true);
     w.AddLine("1210000|-30000|-20000|-300|2500|0|0|0|0|0|35|7|");
     w.AddLine("900000|40000|30000|2000|1000|0|0|0|0|0|36|8|");
+}
+
+// A cone with two inclinations stores the depth after the length in every
+// record; the Format line has no column for it.
+TEST(TvoReader, ReadsAnInclinometerSoundingAtTheRightColumns) {
+    TTempDir dir;
+    TTvoWorld w(InclinometerConeFile(dir).string());
+    RecordInclinometerSounding(w);
 
     TCpt back(w.Context);
     TTvoReadResult result;
@@ -149,6 +157,36 @@ TEST(TvoReader, RecordsPastOrWithoutSamplesAreRead) {
               3U);
     // A gap is no sample; it does not stop the read.
     EXPECT_EQ(QcSamples(GoldenWith("C2=", "X2=")), 3U);
+}
+
+// A record torn inside its last value has as many fields as the Format line
+// names; with the depth field of an inclinometer record it is still short.
+TEST(TvoReader, ATornInclinometerRecordIsLeftOut) {
+    TTempDir dir;
+    TTvoWorld w(InclinometerConeFile(dir).string());
+    RecordInclinometerSounding(w);
+    std::string text = FileText(w.File());
+    const std::size_t last = text.rfind("\r\nC3=");
+    ASSERT_NE(last, std::string::npos);
+    const std::size_t raw = text.find("; 900000|", last);
+    ASSERT_NE(raw, std::string::npos);
+    for (const std::size_t cut : {raw, raw - 2}) {
+        // Cut inside the last value: with the "Samples" line gone, and with
+        // an older "Samples" left in front of it.
+        for (const bool keepOldSamples : {false, true}) {
+            std::string torn = text.substr(0, cut);
+            if (keepOldSamples) {
+                torn.insert(last + 2, "Samples=2\r\n");
+            }
+            WriteBytes(w.File(), torn);
+            TCpt back(w.Context);
+            ASSERT_TRUE(ReadCPT_TALVO_LOGFile(back, w.File(), w.Settings));
+            const auto& written = Values(w.Sounding, I::qc);
+            const auto& qc = Values(back, I::qc);
+            ASSERT_EQ(qc.size(), 2U) << cut << " " << keepOldSamples;
+            EXPECT_NEAR(qc[1].Value, written[1].Value, 0.00005);
+        }
+    }
 }
 
 TEST(TvoReader, HeaderValuesThatDoNotReadKeepTheirDefaults) {
