@@ -176,6 +176,14 @@ TEST_F(RecordCommand, ARefusedInformationPageSaysWhyAndExitsFour) {
     }
 }
 
+TEST_F(RecordCommand, AFileNameGivenAfterTheNumbersNamesTheSoundingFile) {
+    const TRun run =
+        RecordProfile(kQuietZero + kThreeLines, "8", {"--info", "FileName=/old/Dyke north.GEF"});
+    ASSERT_EQ(run.Code, ExitOk) << run.Err;
+    EXPECT_EQ(ReadQcSamples(World.Projects() / "P1" / "CPT data" / "Dyke north.TVO").size(), 3u);
+    EXPECT_FALSE(fs::exists(World.Tvo("8")));
+}
+
 TEST_F(RecordCommand, StopsTheSimulatedRigAtTheLengthAsked) {
     const TRun run = Record({"--port", "sim", "--fast", "--until-length", "0.25", "--info",
                              "Soundingnr=9"});

@@ -111,8 +111,8 @@ void TRecordPolicy::Begin() {
             return;
         }
     }
-    // As typing in the number fields does on the page.
-    FProcedure.InfoPage()->ProjectNumberEditChange();
+    // Each number key rebuilt "File name:" as typing would; a FileName key
+    // after them is the name the sounding gets.
     FProcedure.NextInfoButtonClick();
     ReportState();
     switch (FProcedure.SoundingStates) {
