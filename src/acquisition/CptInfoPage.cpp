@@ -134,6 +134,17 @@ void RebuildFileName(TCptInfoFields& f) {
     f.FileName = InfoFileName(f.ProjectNumber, f.CptTestNo);
 }
 
+// Could typing have put `text` into a number field? The settings file keeps
+// its numbers with ".".
+bool NumberFieldTakes(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (static_cast<unsigned char>(text[i]) < 0x20 ||
+            !NumberFieldAcceptsKey(text.substr(0, i), i, text[i], '.'))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 fs::path BuildSoundingFileName(const std::string& projectsFolder, std::string_view projectNumber,
@@ -377,6 +388,7 @@ bool ApplyInfoOverride(TCptInfoFields& f, std::string_view key, std::string_view
         std::string TCptInfoFields::*Field;
         // Typing in the field rebuilds "File name:".
         bool RenamesFile;
+        bool Number = false;
     };
     static constexpr std::array TextKeys{
         TTextKey{"JobNumber", &TCptInfoFields::ProjectNumber, true},
@@ -386,8 +398,8 @@ bool ApplyInfoOverride(TCptInfoFields& f, std::string_view key, std::string_view
         TTextKey{"CPTNumberClient", &TCptInfoFields::ClientCptTestNo, true},
         TTextKey{"Location", &TCptInfoFields::Location, false},
         TTextKey{"ProjectName", &TCptInfoFields::ProjectName, false},
-        TTextKey{"Groundlevel", &TCptInfoFields::GroundLevel, false},
-        TTextKey{"PreDrill", &TCptInfoFields::PredrillDepth, false},
+        TTextKey{"Groundlevel", &TCptInfoFields::GroundLevel, false, true},
+        TTextKey{"PreDrill", &TCptInfoFields::PredrillDepth, false, true},
         TTextKey{"PredrillingOtherText", &TCptInfoFields::PredrillingText, false},
         TTextKey{"BackfillingText", &TCptInfoFields::BackfillingText, false},
         TTextKey{"OperatorName", &TCptInfoFields::OperatorName, false},
@@ -396,6 +408,8 @@ bool ApplyInfoOverride(TCptInfoFields& f, std::string_view key, std::string_view
     for (const TTextKey& entry : TextKeys) {
         if (!SameText(key, entry.Key))
             continue;
+        if (entry.Number && !NumberFieldTakes(value))
+            return false;
         f.*entry.Field = std::string(value);
         LimitInfoFieldLengths(f);
         if (entry.RenamesFile)

@@ -633,8 +633,15 @@ TEST(CptInfoOverrides, LastCptKeysSetTheirFields) {
     EXPECT_FALSE(ApplyInfoOverride(f, "Application class", "8"));
     EXPECT_FALSE(ApplyInfoOverride(f, "Friction reducer used", "yes"));
     EXPECT_FALSE(ApplyInfoOverride(f, "Test type", "TE3"));
+    // Number fields take what typing in them could give.
+    for (const char* value : {"2,5", "abc", "1.2.3", "--1", "1-", "1\t"}) {
+        EXPECT_FALSE(ApplyInfoOverride(f, "PreDrill", value)) << value;
+        EXPECT_FALSE(ApplyInfoOverride(f, "Groundlevel", value)) << value;
+    }
     EXPECT_EQ(f.ApplicationClassIndex, 6);
     EXPECT_TRUE(f.FrictionReducerUsed);
+    EXPECT_EQ(f.PredrillDepth, "1.5");
+    EXPECT_EQ(f.GroundLevel, "-2");
 }
 
 TEST(CommentsAfterTest, PresetAndStoreBackIntoSoundingAndSettings) {
