@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -389,6 +390,37 @@ void FillMagnetometerDifference(TCpt& s, TSignalIdent first, TSignalIdent second
     }
 }
 
+// The numbers of the samples of a dissipation section, in order. A number
+// "Samples" counts but with none of its entries is a sample whose write
+// failed; past "Samples" (all, when it is missing) a write cut short may have
+// left the last sample incomplete: only complete ones count there.
+std::vector<std::int64_t> DissipationSampleNumbers(const TIniFile& ini,
+                                                   const std::string& section) {
+    std::int64_t counted = 0;
+    TryStrToInt64(ini.ReadString(section, "Samples", ""), counted);
+    // Number -> how many of its entries "U", "qc" and "T" the section holds.
+    std::map<std::int64_t, int> entries;
+    for (const std::string& key : ini.ReadSection(section)) {
+        const std::string upper = Upper(key);
+        const std::size_t end = upper.find_first_not_of("0123456789", 1);
+        if (upper.empty() || upper[0] != 'S' || end == 1 || end == std::string::npos ||
+            end > 19) {
+            continue;
+        }
+        const std::string_view suffix = std::string_view(upper).substr(end);
+        if (suffix == "U" || suffix == "QC" || suffix == "T") {
+            ++entries[std::stoll(upper.substr(1, end - 1))];
+        }
+    }
+    std::vector<std::int64_t> numbers;
+    for (const auto& [number, count] : entries) {
+        if (number >= 1 && (number <= counted || count == 3)) {
+            numbers.push_back(number);
+        }
+    }
+    return numbers;
+}
+
 // "Instrument"/"SerialNumber" of a sounding file: legacy type text, a dot and
 // the serial number.
 void ReadConeIdentification(TCpt& s, const std::string& serial) {
@@ -502,13 +534,9 @@ bool ImportPPDTVXLogfile(TPPDTest& APPD, TCpt& ASounding, const std::filesystem:
                         FloatToStrF(length_m, TFloatFormat::ffFixed, 15, 2, DecimalSeparator);
     }
 
-    // Three entries per sample: a damaged count reads no more than that.
-    const std::int64_t keys = static_cast<std::int64_t>(ini.ReadSection(section).size());
-    const std::int64_t samples =
-        std::min<std::int64_t>(IntegerEntry(ini, section, "Samples", 0), keys / 3);
     // Whole seconds that fit the millisecond counter.
     constexpr double MaxSeconds = std::numeric_limits<std::uint32_t>::max() / 1000.0 - 1.0;
-    for (std::int64_t i = 1; i <= samples; ++i) {
+    for (const std::int64_t i : DissipationSampleNumbers(ini, section)) {
         const std::string prefix = "S" + IntToStr(i);
         TDispValue sample;
         sample.Value = TvoNumber(ini.ReadString(section, prefix + "U", ""), 0.0);

@@ -292,6 +292,39 @@ TEST(TvoReader, ListsAndImportsDissipationTests) {
     EXPECT_EQ(missing.SampleCount(), 0U);
 }
 
+// A sample whose write failed left no entries, and the writer went on with
+// the next; a write cut short leaves the last sample incomplete and may take
+// the "Samples" line with it.
+TEST(TvoReader, DissipationSamplesThatWereNotWrittenAreNoSamples) {
+    const struct {
+        const char* Name;
+        const char* Entries;
+        std::vector<double> PorePressures;
+    } cases[] = {
+        {"two failed writes", "S3U=0.3\r\nS3qc=3\r\nS3T=3\r\nS4U=0.4\r\nS4qc=4\r\nS4T=4\r\nSamples=4\r\n",
+         {0.3, 0.4}},
+        {"cut short", "S1U=0.1\r\nS1qc=1\r\nS1T=1\r\nS2U=0.2\r\nS2qc=2\r\nS2T=2\r\nS3U=0.",
+         {0.1, 0.2}},
+        {"counted with a missing entry", "S1U=0.1\r\nS1T=1\r\nSamples=1\r\n", {0.1}},
+    };
+    TTempDir dir;
+    const auto file = dir.Path() / "x.TVO";
+    for (const auto& c : cases) {
+        WriteBytes(file, std::string("[General]\r\nSoftware_version=x\r\n[PPDT]\r\nCount=1\r\n"
+                                     "[PPDT1]\r\nLength=1.00\r\n") +
+                             c.Entries);
+        TProcessContext context;
+        TCpt sounding(context);
+        TPPDTest test;
+        ASSERT_TRUE(ImportPPDTVXLogfile(test, sounding, file, 1)) << c.Name;
+        std::vector<double> read;
+        for (const TDispValue& sample : test.PPDVarsList()) {
+            read.push_back(sample.Value);
+        }
+        EXPECT_EQ(read, c.PorePressures) << c.Name;
+    }
+}
+
 TEST(TvoReader, ZeroValuesBeforeTheTestGoToTheSignals) {
     TTempDir dir;
     const auto file = dir.Path() / "earlier.TVO";
