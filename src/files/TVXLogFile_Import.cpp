@@ -304,6 +304,25 @@ double ColumnValue(const std::vector<std::string_view>& fields, int column, int 
     return FieldValue(fields, column >= 3 ? column + depthField : column);
 }
 
+// The column of a signal: by its search text, or, when the Format holds
+// none, the one that carries the signal's own title as the writer put it
+// there (the conductivity's title holds no "Ec [S/m]").
+int SignalColumn(std::string_view format, const TSignal& signal) {
+    const int column = GetTVOColomnPos(format, signal.SignalIdent);
+    const std::string title = Upper(TrimBlanks(signal.SignalUnitStr));
+    if (column != 1 || title.empty()) {
+        return column;
+    }
+    // The last field, after the last ";", is the raw line's and no column.
+    const std::vector<std::string_view> fields = SplitFields(format);
+    for (std::size_t i = 0; i + 1 < fields.size(); ++i) {
+        if (Upper(TrimBlanks(fields[i])) == title) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return column;
+}
+
 struct TFilledSignal {
     TSignal* Signal;
     int Column;
@@ -318,7 +337,7 @@ void ReadSamples(TCpt& s, const TIniFile& ini, TTvoReadResult& result) {
     for (const auto& signal : s.SignalList()) {
         signal->CalcMethod = TCalcMethod::calcm10;
         const I ident = signal->SignalIdent;
-        const int column = GetTVOColomnPos(format, ident);
+        const int column = SignalColumn(format, *signal);
         if (IsPorePressure(ident) && !result.PorePressure) {
             continue;
         }

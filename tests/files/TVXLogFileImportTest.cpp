@@ -249,6 +249,30 @@ TEST(TvoReader, ColumnsComeFromTheFormatLine) {
     EXPECT_EQ(GetTVOColomnPos("", I::qc), 0);
 }
 
+// The conductivity's own title holds no "Ec [S/m]": its column is the one
+// that carries its title, as the writer put it there.
+TEST(TvoReader, ASignalIsFoundByItsOwnTitleWhenItsSearchTextIsMissing) {
+    TTempDir dir;
+    const auto file = dir.Path() / "ec.TVO";
+    WriteBytes(file, "[General]\r\nSoftware_version=x\r\n[Instrument]\r\nSerialNumber=EC.7\r\n"
+                     "[ChannelList]\r\nCount=2\r\n"
+                     "[Signal1]\r\nType=12002\r\nChannel=ch2\r\n"
+                     "[Signal2]\r\nType=12001\r\nChannel=ch1\r\n"
+                     "[Data]\r\nFormat=;Length [m];Temp. [\xb0" "C];Conductivity X [S/m];"
+                     "raw data from digitizer\r\n"
+                     "C1=CPT data;0.010;11.5000; 0.0123456; 1|2|\r\nSamples=1\r\n");
+    TProcessContext context;
+    TCpt back(context);
+    ASSERT_TRUE(ReadCPT_TALVO_LOGFile(back, file, TAppSettings{}));
+    const TSignal* ec = back.getSignal(I::EC_TVX_EC);
+    ASSERT_NE(ec, nullptr);
+    EXPECT_EQ(ec->SignalUnitStr, "Conductivity X [S/m]");
+    ASSERT_EQ(Values(back, I::EC_TVX_EC).size(), 1U);
+    EXPECT_DOUBLE_EQ(Values(back, I::EC_TVX_EC)[0].Value, 0.0123456);
+    ASSERT_EQ(Values(back, I::EC_TVX_T).size(), 1U);
+    EXPECT_DOUBLE_EQ(Values(back, I::EC_TVX_T)[0].Value, 11.5);
+}
+
 TEST(TvoReader, RecordFieldsReadAsNumbers) {
     const std::string line = "CPT data;1,5; 2.25 ;;x; -3e2";
     const struct {
