@@ -216,6 +216,29 @@ TEST(RecordProcess, SigtermEndsTheSoundingThroughTheWholeEndOfTest) {
     EXPECT_GE(ReadQcSamples(world.Tvo("2")).size(), 1u);
 }
 
+// A logger that falls silent during the pull would keep the run waiting for
+// the zero reading for ever; a second interrupt after the warning gives up.
+TEST(RecordProcess, InterruptsAfterTheStopWarnOnceThenGiveUpWithTheRecordsOnDisk) {
+    const TRecordWorld world("again");
+    TChildProcess record = Record(world, {"--port", "sim", "--info", "Soundingnr=5"});
+    ASSERT_TRUE(record.Started());
+    ASSERT_TRUE(record.WaitForReport("state sdStarted\n", 60s)) << record.Err;
+    std::this_thread::sleep_for(1500ms);
+    record.Signal(SIGTERM);
+    ASSERT_TRUE(record.WaitForReport("state sdWaitForPullingRots\n", 30s)) << record.Err;
+    record.Signal(SIGTERM);
+    ASSERT_TRUE(record.WaitForReport("interrupt once more to give up\n", 30s)) << record.Err;
+    record.Signal(SIGTERM);
+
+    EXPECT_EQ(record.WaitForExit(30s), 1) << record.Err;
+    EXPECT_NE(record.Err.find("interrupted again while the test was being finished"),
+              std::string::npos)
+        << record.Err;
+    EXPECT_EQ(record.Err.find("state sdIdle\n", record.Err.find("state sdWaitForPullingRots")),
+              std::string::npos);
+    EXPECT_GE(ReadQcSamples(world.Tvo("5")).size(), 2u);
+}
+
 TEST(RecordProcess, AStepThatKeepsFailingAfterTheRecordingEndsTheRunWithTheDataOnDisk) {
     const TRecordWorld world("failing");
     // The settings in a folder of their own that goes away during the test,

@@ -83,11 +83,15 @@ bool TRecordPolicy::Step() {
         Recording();
         break;
     case TPhase::phPulling:
-        Pulling();
+        CheckInterruptAfterStop();
+        if (FPhase == TPhase::phPulling)
+            Pulling();
         break;
     case TPhase::phSaving:
         if (FProcedure.SoundingStates == TSoundingStates::sdIdle)
             Finish(ExitOk);
+        else
+            CheckInterruptAfterStop();
         break;
     case TPhase::phDone:
         break;
@@ -183,8 +187,10 @@ bool TRecordPolicy::RecordingShouldEnd() {
 void TRecordPolicy::Recording() {
     switch (FProcedure.SoundingStates) {
     case TSoundingStates::sdStarted:
-        if (RecordingShouldEnd())
+        if (RecordingShouldEnd()) {
+            FSignalsAtStop = FSignals.Count();
             FProcedure.StopCPTClick();
+        }
         break;
     case TSoundingStates::sdWaitForPullingRots: {
         const THeadlessSoundingWindow* window = Window(FProcedure);
@@ -199,6 +205,19 @@ void TRecordPolicy::Recording() {
         break;
     default:
         break;
+    }
+}
+
+void TRecordPolicy::CheckInterruptAfterStop() {
+    const int after = FSignals.Count() - FSignalsAtStop;
+    if (after >= 2) {
+        Finish(ExitFailure, "interrupted again while the test was being finished; the records "
+                            "are on disk, the final header is not written");
+    } else if (after == 1 && !FToldToInterruptAgain) {
+        FToldToInterruptAgain = true;
+        FReport << "terravox-cli record: finishing the test (zero reading after it and "
+                   "saving); interrupt once more to give up\n"
+                << std::flush;
     }
 }
 

@@ -60,6 +60,10 @@ private:
     void Recording();
     void Pulling();
     bool RecordingShouldEnd();
+    // After "Stop CPT" the end of the test is finished whatever comes; only a
+    // second interrupt after a warning gives it up (a logger that falls
+    // silent during the pull would otherwise keep the run waiting for ever).
+    void CheckInterruptAfterStop();
     void Finish(int exitCode, std::string_view why = {});
 
     TSoundingProcedure& FProcedure;
@@ -74,6 +78,8 @@ private:
     TSoundingStates FReportedState = TSoundingStates::sdIdle;
     bool FZeroReadingAsked = false;
     int FLiveValuesAtPull = 0;
+    int FSignalsAtStop = 0;
+    bool FToldToInterruptAgain = false;
     int FExitCode = 1;
 };
 

@@ -15,6 +15,7 @@ namespace {
 // A signal handler can reach nothing but process-wide state; this is all of
 // it, owned by the one TStopSignals that exists at a time.
 volatile std::sig_atomic_t gStopRequested = 0;
+volatile std::sig_atomic_t gStopCount = 0;
 int gWakeRead = -1;
 int gWakeWrite = -1;
 struct sigaction gPreviousInt {};
@@ -23,6 +24,7 @@ bool gInstalled = false;
 
 void OnStopSignal(int /*signal*/) {
     gStopRequested = 1;
+    gStopCount = gStopCount + 1;
     if (gWakeWrite >= 0) {
         const char byte = 1;
         // Async-signal-safe; a full pipe already wakes the loop.
@@ -53,6 +55,7 @@ TStopSignals::TStopSignals() {
     gWakeRead = fds[0];
     gWakeWrite = fds[1];
     gStopRequested = 0;
+    gStopCount = 0;
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
@@ -77,6 +80,10 @@ bool TStopSignals::Requested() const {
     return gStopRequested != 0;
 }
 
+int TStopSignals::Count() const {
+    return static_cast<int>(gStopCount);
+}
+
 int TStopSignals::WakeFd() const {
     return gWakeRead;
 }
@@ -99,6 +106,9 @@ TStopSignals::TStopSignals() {
 TStopSignals::~TStopSignals() = default;
 bool TStopSignals::Requested() const {
     return false;
+}
+int TStopSignals::Count() const {
+    return 0;
 }
 int TStopSignals::WakeFd() const {
     return -1;

@@ -15,6 +15,8 @@ public:
 
     // A signal arrived since construction.
     bool Requested() const;
+    // How many arrived since construction.
+    int Count() const;
     // Becomes readable when a signal arrives, so a sleeping loop wakes at
     // once; -1 where there is no such descriptor.
     int WakeFd() const;
