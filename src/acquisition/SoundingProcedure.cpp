@@ -97,39 +97,23 @@ TMeasuringMethod TSoundingProcedure::MeasuringMethod() const {
 std::string TSoundingProcedure::GetStateDescription(TSoundingStates state) {
     switch (state) {
     case sdIdle:
-        return "sdIdle";
     case sdInfo:
-        return "sdInfo";
     case sdStopComBeforeFullScaleCounts:
-        return "sdStopComBeforeFullScaleCounts";
     case sdZeroValues:
-        return "sdZeroValues";
     case sdZeroCalStart:
-        return "sdZeroCalStart";
     case sdZeroCal:
-        return "sdZeroCal";
     case sdStarted:
-        return "sdStarted";
     case sdStartPP:
-        return "sdStartPP";
     case sdPP:
-        return "sdPP";
     case sdDepthReached:
-        return "sdDepthReached";
     case sdWaitForPullingRots:
-        return "sdWaitForPullingRots";
     case sdZeroValuesEnd:
-        return "sdZeroValuesEnd";
     case sdInfoAfter:
-        return "sdInfoAfter";
     case sdSaveData_atEnd:
-        return "sdSaveData_atEnd";
     case sdEnd:
-        return "sdEnd";
     case sdCommCheck:
-        return "sdCommCheck";
     case sdDigitiserDirect:
-        return "sdDigitiserDirect";
+        return std::string(SoundingStateName(state));
     case sd_stop_hardware_at_end:
         return tr("Error while stopping the data logger");
     case sdSaveData_at_End_O_File:

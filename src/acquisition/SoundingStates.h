@@ -2,6 +2,8 @@
 
 #include "base/EnumTraits.h"
 
+#include <string_view>
+
 namespace terravox {
 
 // The procedure state of a test. Every acquisition step reads it to decide
@@ -20,5 +22,8 @@ enum class TSoundingStates {
 };
 TERRAVOX_ENUM_COUNT(TSoundingStates, sdFileOpend, 34);
 // clang-format on
+
+// The code name of a state ("sdStarted"); "?" for a value outside the list.
+std::string_view SoundingStateName(TSoundingStates state);
 
 } // namespace terravox

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace terravox {
@@ -16,6 +17,29 @@ namespace {
 using enum TSoundingStates;
 using C = TMainCommand;
 using testing::TProcedureWorld;
+
+// The state panel and the "Mainloop error! " box both show these texts.
+TEST(ProcedureCommands, StateDescriptionsAreTheNameOrTheSavingStepsMessage) {
+    const std::pair<TSoundingStates, const char*> cases[] = {
+        {sdIdle, "sdIdle"},
+        {sdZeroCalStart, "sdZeroCalStart"},
+        {sdWaitForPullingRots, "sdWaitForPullingRots"},
+        {sdDigitiserDirect, "sdDigitiserDirect"},
+        {sd_stop_hardware_at_end, "Error while stopping the data logger"},
+        {sdSaveData_at_End_O_File, "Error while saving the 0 file"},
+        {sdSaveData_atEnd_TVO, "Error while saving the TVO file"},
+        {sd_WriteCptInTodayLog, "Error while saving the today.log file"},
+        {sd_WriteTotalMetersAndZerValNewCalFile, "Error while saving info in calibration file"},
+        {sd_SaveSettingssdEnd_of_CPT, "Error while saving the settings file"},
+        {sdCheckbautrate9600, "This error has not yet been defined"},
+        {sd_CopyInfoToCurrentCpt, "This error has not yet been defined"},
+        {sdFileOpend, "This error has not yet been defined"},
+    };
+    for (const auto& [state, text] : cases)
+        EXPECT_EQ(TSoundingProcedure::GetStateDescription(state), text);
+    EXPECT_EQ(SoundingStateName(sd_WriteDailyReport), "sd_WriteDailyReport");
+    EXPECT_EQ(SoundingStateName(static_cast<TSoundingStates>(34)), "?");
+}
 
 TEST(ProcedureCommands, ShortcutKeysActByState) {
     struct TCase {

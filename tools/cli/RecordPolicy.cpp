@@ -6,25 +6,11 @@
 #include "StopSignals.h"
 #include "acquisition/SoundingProcedure.h"
 
-#include <array>
 #include <ostream>
 
 namespace terravox::cli {
 
 namespace {
-
-// clang-format off
-constexpr std::array<std::string_view, EnumCount<TSoundingStates>> kStateNames{
-    "sdIdle", "sdInfo", "sdStopComBeforeFullScaleCounts", "sdCheckIfThereIsDataNow",
-    "sdCheckbautrate9600", "sdCheckbautrate115200", "sdGetFullScaleCounts",
-    "sdStartZeroValuesBeforeTest", "sdZeroValues", "sdZeroCalStart", "sdZeroCal", "sdStarted",
-    "sdStartPP", "sdPP", "sdDepthReached", "sdWaitForPullingRots", "sdZeroValuesEnd",
-    "sdInfoAfter", "sdSaveData_atEnd", "sd_stop_hardware_at_end", "sdSaveData_at_End_O_File",
-    "sdSaveData_atEnd_TVO", "sdSaveData_atEnd_GEF", "sdSaveData_atEnd_BRX",
-    "sd_WriteCptInTodayLog", "sd_WriteDailyReport", "sd_WriteTotalMetersAndZerValNewCalFile",
-    "sd_SaveSettingssdEnd_of_CPT", "sdEnd", "sd_CopyInfoToCurrentCpt", "sdCommCheck",
-    "sdDigitiserDirect", "sdCheckBaudrate", "sdFileOpend"};
-// clang-format on
 
 // Half a millimetre: a length that is M metres in the sounding's own
 // arithmetic counts as reached.
@@ -39,11 +25,6 @@ THeadlessSoundingWindow* Window(TSoundingProcedure& procedure) {
 
 } // namespace
 
-std::string_view StateName(TSoundingStates state) {
-    const auto index = static_cast<std::size_t>(state);
-    return index < kStateNames.size() ? kStateNames[index] : std::string_view("?");
-}
-
 TRecordPolicy::TRecordPolicy(TSoundingProcedure& procedure, TPolicyPrompts& prompts,
                              const TRecordOptions& options, loggersim::TSimulatedLogger* rig,
                              const TStopSignals& signals, std::ostream& report)
@@ -56,7 +37,7 @@ void TRecordPolicy::ReportState() {
         return;
     FStateReported = true;
     FReportedState = state;
-    FReport << "state " << StateName(state) << '\n' << std::flush;
+    FReport << "state " << SoundingStateName(state) << '\n' << std::flush;
 }
 
 void TRecordPolicy::Finish(int exitCode, std::string_view why) {
@@ -124,7 +105,7 @@ void TRecordPolicy::Begin() {
         // A box said why: the page's own, or the port's when it could not be
         // opened for the logger detection.
         Finish(FPrompts.LastText.rfind(kPortMessage, 0) == 0 ? ExitLoggerNotFound
-                                                              : ExitInfoRefused);
+                                                             : ExitInfoRefused);
         break;
     case TSoundingStates::sdIdle:
         Finish(ExitFailure, "the test was stopped on the information page");

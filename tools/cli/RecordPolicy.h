@@ -23,9 +23,6 @@ inline constexpr int ExitInfoRefused = 4;
 inline constexpr int ExitZeroAborted = 5;
 inline constexpr int ExitLoggerNotFound = 6;
 
-// The code name of a state ("sdStarted").
-std::string_view StateName(TSoundingStates state);
-
 // The operator of a headless test: it looks at the procedure between events
 // and does what the operator would at that point: "Start CPT", the test
 // information and "Next", "Zero reading" once live values show, pushing and
