@@ -1,7 +1,7 @@
 #include "app/KeyringSecretStore.h"
 #include "app/QtBeeper.h"
 
-#include "AppTestSupport.h"
+#include "QtTestApp.h"
 
 #include <QElapsedTimer>
 

@@ -3,7 +3,7 @@
 
 #include "base/ManualTimeSource.h"
 
-#include "AppTestSupport.h"
+#include "QtTestApp.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "app/QtTimeSource.h"
 #include "model/ProcessContext.h"
 
-#include "AppTestSupport.h"
+#include "QtTestApp.h"
 #include "ScriptedPrompts.h"
 
 #include <QDeadlineTimer>

@@ -1,7 +1,7 @@
 #include "app/mainform.h"
 #include "app/Screenshot.h"
 
-#include "AppTestSupport.h"
+#include "QtTestApp.h"
 
 #include <QApplication>
 #include <QFile>

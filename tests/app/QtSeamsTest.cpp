@@ -2,7 +2,7 @@
 #include "app/QtSerialPort.h"
 #include "app/QtTimeSource.h"
 
-#include "AppTestSupport.h"
+#include "QtTestApp.h"
 
 #include <QAbstractButton>
 #include <QDeadlineTimer>
