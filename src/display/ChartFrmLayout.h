@@ -1,0 +1,90 @@
+#pragma once
+
+// The arithmetic of the sounding window, kept free of Qt so it can be checked
+// on its own: where the chart columns and the bottom-panel controls go for a
+// page width, and which captions and value ranges a sounding's signals give.
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace terravox {
+
+class TCpt;
+struct TAppSettings;
+
+// One chart column (chart, caption panel, value panel) of a page, in pixels.
+struct TLayoutColumn {
+    int Left = 0;
+    int Width = 0;
+    bool Visible = true;
+    friend bool operator==(const TLayoutColumn&, const TLayoutColumn&) = default;
+};
+
+struct TLayoutRect {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    friend bool operator==(const TLayoutRect&, const TLayoutRect&) = default;
+};
+
+// The columns of the "Cone" page, in the order qc, fs, pore pressure,
+// friction ratio, inclination.
+enum class TConeColumn { ccQc, ccFs, ccU, ccRf, ccIRes };
+using TConeColumns = std::array<TLayoutColumn, 5>;
+
+enum class TConeLayoutCase { lcMechanical, lcPorePressure, lcNoPorePressure };
+// A mechanical cone has two columns whatever its signals are.
+TConeLayoutCase GetConeLayoutCase(bool mechanicalCone, bool porePressure);
+TConeColumns ConeColumnLayout(TConeLayoutCase layoutCase, int pageWidth);
+
+// The columns of the "Magnetometer" page: X, Y, Z.
+using TMagColumns = std::array<TLayoutColumn, 3>;
+enum class TMagLayoutCase { mlMagnetometer, mlConductivity };
+// Conductivity: the conductivity module is used or the sounding holds EC_TVX_EC.
+TMagLayoutCase GetMagLayoutCase(bool conductivityModule, bool conductivityMeter);
+TMagColumns MagColumnLayout(TMagLayoutCase layoutCase, int pageWidth);
+
+// Point size of the length and speed panels: 14 up to a client width of 1280
+// pixels, 18 above.
+int LengthSpeedFontPoints(int clientWidth);
+
+// The controls of a page's bottom panel of client size W x H, placed after the
+// page's first three columns (qc, fs and pore pressure on the "Cone" page).
+struct TBottomPanelLayout {
+    TLayoutRect Compass;
+    TLayoutRect Dial;
+    TLayoutRect LengthPanel;
+    TLayoutRect SpeedPanel;
+    TLayoutRect ThirdPanel;
+    TLayoutRect Grid1;
+    TLayoutRect Grid2;
+};
+TBottomPanelLayout BottomPanelLayout(const TLayoutColumn& first, const TLayoutColumn& second,
+                                     const TLayoutColumn& third, int width, int height);
+
+// A value-axis range preset for a chart.
+struct TAxisRange {
+    double Minimum = 0.0;
+    double Maximum = 0.0;
+    friend bool operator==(const TAxisRange&, const TAxisRange&) = default;
+};
+
+// Caption texts (English; the window translates them) and axis presets. An
+// empty optional leaves the chart's range as it is.
+struct TChartCaptions {
+    std::array<std::string, 5> Cone;                    // TConeColumn order
+    std::array<std::string, 3> Mag;                     // X, Y, Z
+    std::string MagTabCaption = "Magnetometer";
+    std::array<std::optional<TAxisRange>, 5> ConeAxes;  // TConeColumn order
+    std::array<std::optional<TAxisRange>, 3> MagAxes;   // X, Y, Z
+};
+
+// What the window shows when recording starts. `conductivityModule`: the
+// conductivity module is used for this test.
+TChartCaptions TestStartCaptions(const TCpt& sounding, bool conductivityModule);
+// What the window shows for a sounding read from a file.
+TChartCaptions OpenedFileCaptions(const TCpt& sounding);
+
+} // namespace terravox
