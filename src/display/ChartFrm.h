@@ -9,6 +9,7 @@
 #include "acquisition/LiveValues.h"
 #include "acquisition/SoundingProcedureViews.h"
 #include "display/ChartFrmLayout.h"
+#include "display/ChartScaling.h"
 
 #include <QPointer>
 #include <QRect>
@@ -45,7 +46,6 @@ class TDissipationChart;
 class TMagChartGroup;
 class TProcessContext;
 class TZeroPageWidget;
-enum class TDepthChartId;
 struct TAppSettings;
 
 // IDigitiserDepthView asks for the depth interval through DepthInterval(),
