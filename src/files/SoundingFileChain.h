@@ -1,0 +1,31 @@
+#pragma once
+
+// Opening a sounding from disk: the readers are tried in a fixed order, and a
+// file that names itself GEF is read as GEF only.
+
+#include <filesystem>
+
+namespace terravox {
+
+class TCpt;
+struct TAppSettings;
+
+// The readers of the formats that have one; each later format adds its
+// reader here. A reader that fails leaves the sounding to the next one.
+struct TSoundingFileReaders {
+    bool (*Gef)(TCpt& ASounding, const std::filesystem::path& FileName) = nullptr;
+    bool (*LegacyTvx)(TCpt& ASounding, const std::filesystem::path& FileName) = nullptr;
+    bool (*Brx)(TCpt& ASounding, const std::filesystem::path& FileName) = nullptr;
+};
+
+// The readers this build has.
+TSoundingFileReaders AvailableSoundingFileReaders();
+
+// Reads `FileName` into an empty sounding: ".GEF" (any case) with the GEF
+// reader alone; anything else with the legacy reader, then the foreign
+// family's, then the own sounding file's. False when no reader took it.
+bool ReadSoundingFile(TCpt& ASounding, const std::filesystem::path& FileName,
+                      const TAppSettings& settings,
+                      const TSoundingFileReaders& readers = AvailableSoundingFileReaders());
+
+} // namespace terravox
