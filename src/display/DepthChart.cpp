@@ -1,0 +1,130 @@
+#include "display/DepthChart.h"
+
+#include <QtCharts/QChart>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
+
+#include <QPen>
+
+#include <stdexcept>
+
+namespace terravox {
+
+namespace {
+
+QColor ToQColor(TColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+TColor ConeSeriesColor(TDepthChartId id) {
+    switch (id) {
+    case TDepthChartId::qcChart: return colors::Blue;
+    case TDepthChartId::fsChart: return colors::Red;
+    case TDepthChartId::UChart: return colors::Green;
+    case TDepthChartId::RfChart: return colors::Teal;
+    default: return colors::Purple;
+    }
+}
+
+} // namespace
+
+// What a signal appends to: one line series of the chart.
+class TDepthChart::TSeriesAdapter : public ISignalSeries {
+public:
+    explicit TSeriesAdapter(QLineSeries* series) : FLine(series) {}
+    void AddXY(double x, double y) override { FLine->append(x, y); }
+    void Clear() override { FLine->clear(); }
+    QLineSeries* Line() const { return FLine; }
+
+private:
+    QLineSeries* FLine;
+};
+
+TDepthChart::TDepthChart(TDepthChartId id, QWidget* parent) : QChartView(parent), FId(id) {
+    auto* chart = new QChart();
+    chart->legend()->hide();
+    chart->setTitle(QString());
+    chart->setMargins(QMargins(2, 2, 2, 2));
+
+    FValueAxis = new QValueAxis(chart);
+    FValueAxis->setRange(0.0, 20.0);
+    FDepthAxis = new QValueAxis(chart);
+    FDepthAxis->setReverse(true);
+    FDepthAxis->setRange(0.0, 5.0);
+    chart->addAxis(FValueAxis, Qt::AlignTop);
+    chart->addAxis(FDepthAxis, Qt::AlignLeft);
+
+    std::vector<TColor> seriesColors;
+    if (IsConeChart(id))
+        seriesColors = {ConeSeriesColor(id)};
+    else
+        seriesColors = {colors::Green, colors::Blue, colors::Red};
+    for (TColor color : seriesColors) {
+        auto* line = new QLineSeries(chart);
+        QPen pen(ToQColor(color));
+        pen.setWidth(2);
+        line->setPen(pen);
+        chart->addSeries(line);
+        line->attachAxis(FValueAxis);
+        line->attachAxis(FDepthAxis);
+        FSeries.push_back(std::make_unique<TSeriesAdapter>(line));
+    }
+
+    setChart(chart);
+    // Zooming a depth range with the mouse is what the other charts follow.
+    setRubberBand(QChartView::VerticalRubberBand);
+    viewport()->setMouseTracking(true);
+}
+
+TDepthChart::~TDepthChart() = default;
+
+TDepthChartId TDepthChart::Id() const { return FId; }
+
+int TDepthChart::SeriesCount() const { return static_cast<int>(FSeries.size()); }
+
+ISignalSeries& TDepthChart::Series(int index) {
+    if (index < 0 || index >= SeriesCount()) throw std::out_of_range("TDepthChart::Series");
+    return *FSeries[static_cast<std::size_t>(index)];
+}
+
+QLineSeries* TDepthChart::LineSeries(int index) const {
+    if (index < 0 || index >= SeriesCount()) return nullptr;
+    return FSeries[static_cast<std::size_t>(index)]->Line();
+}
+
+int TDepthChart::PointCount(int index) const {
+    const QLineSeries* line = LineSeries(index);
+    return line ? static_cast<int>(line->count()) : 0;
+}
+
+void TDepthChart::ClearSeries() {
+    for (auto& series : FSeries) series->Clear();
+}
+
+double TDepthChart::ValueMin() const { return FValueAxis->min(); }
+double TDepthChart::ValueMax() const { return FValueAxis->max(); }
+
+void TDepthChart::SetValueRange(double minimum, double maximum) {
+    // One call sets both, so no intermediate range ever has min above max.
+    if (minimum > maximum) return;
+    FValueAxis->setRange(minimum, maximum);
+}
+
+double TDepthChart::DepthMin() const { return FDepthAxis->min(); }
+double TDepthChart::DepthMax() const { return FDepthAxis->max(); }
+
+void TDepthChart::SetDepthRange(double minimum, double maximum) {
+    if (minimum > maximum) return;
+    FDepthAxis->setRange(minimum, maximum);
+}
+
+void TDepthChart::SetChartColors(TColor background, TColor grid, bool depthLabelsVisible) {
+    const QColor backgroundColor = ToQColor(background);
+    chart()->setBackgroundBrush(backgroundColor);
+    FValueAxis->setGridLineColor(ToQColor(grid));
+    FDepthAxis->setGridLineColor(ToQColor(grid));
+    // Hidden labels are painted in the background colour rather than removed,
+    // so every chart keeps the same plot width and the columns line up.
+    FDepthAxis->setLabelsColor(depthLabelsVisible ? QColor(Qt::black) : backgroundColor);
+    FDepthLabelsVisible = depthLabelsVisible;
+}
+
+} // namespace terravox
