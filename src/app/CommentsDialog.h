@@ -7,7 +7,6 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QPlainTextEdit;
 class QRadioButton;
 
 namespace terravox {
@@ -22,7 +21,8 @@ class TCommentsDialog : public QDialog, public ICommentsDialog {
     Q_OBJECT
 
 public:
-    explicit TCommentsDialog(QWidget* parent = nullptr);
+    // The water level accepts a number written with `decimalSeparator`.
+    explicit TCommentsDialog(QWidget* parent = nullptr, char decimalSeparator = '.');
 
     bool Showing() const override { return FShowing; }
     TCommentsAfterTest Execute(const TCommentsAfterTest& values) override;
@@ -43,7 +43,7 @@ private:
     QLineEdit* FWaterLevel;
     QCheckBox* FNoWater;
     QCheckBox* FHoleCollapsed;
-    QPlainTextEdit* FComments;
+    QLineEdit* FComments;
     QRadioButton* FCasingYes;
     QRadioButton* FCasingNo;
     QLineEdit* FCasingLength;

@@ -80,9 +80,10 @@ enum class TDialZone { dzLow, dzOK, dzHigh };
 // never chosen.
 TDialZone ValueZone(double value, double min, double max, double lowZoneValue,
                     double highZoneValue);
-TColor ZoneColor(TDialZone zone, TColor lowColor, TColor okColor, TColor highColor);
 // The values the ticks stand for; none for fewer than two ticks.
 std::vector<double> TickValues(double min, double max, int tickCount);
+// The number written at a tick, thousands and millions abbreviated ("2k", "1.5M").
+std::string TickLabel(double value, char decimalSeparator = '.');
 
 // Inclination target of side `width`: 15 degrees reach the outer circle.
 constexpr double CompassFullScale = 15.0;

@@ -1,0 +1,166 @@
+#include "app/CommentsDialog.h"
+
+// QObject has a tr() of its own; the program's texts go through terravox::tr().
+#include "base/Translate.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+
+#include <array>
+
+namespace terravox {
+namespace {
+
+QString Text(const char* english) { return QString::fromStdString(terravox::tr(english)); }
+
+constexpr std::array<const char*, 10> kStopCriteria{
+    N_("End depth reached"),      N_("Max. penetration force"), N_("Max. cone value"),
+    N_("Max. friction value"),    N_("Max.pore pressure value"), N_("Max. inclination value"),
+    N_("Obstacle"),               N_("Danger of buckling"),     N_("Malfunction"),
+    N_("Other, namely:")};
+constexpr int kOtherStopCriterion = 9;
+
+template <typename T>
+T* Named(T* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+} // namespace
+
+TCommentsDialog::TCommentsDialog(QWidget* parent, char decimalSeparator)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      FStopCriterion(Named(new QComboBox(this), "StopCriterionCombo")),
+      FOtherStopCriterion(Named(new QLineEdit(this), "OtherStopCriterionEdit")),
+      FWaterLevel(Named(new QLineEdit(this), "WaterLevelEdit")),
+      FNoWater(Named(new QCheckBox(Text("No water"), this), "NoWaterCheck")),
+      FHoleCollapsed(Named(new QCheckBox(Text("CPT hole collapsed"), this), "HoleCollapsedCheck")),
+      FComments(Named(new QLineEdit(this), "CommentsEdit")),
+      FCasingYes(Named(new QRadioButton(Text("Yes"), this), "CasingYesRadio")),
+      FCasingNo(Named(new QRadioButton(Text("No"), this), "CasingNoRadio")),
+      FCasingLength(Named(new QLineEdit(this), "CasingLengthEdit")) {
+    setWindowTitle(Text("Comments on this CPT test"));
+    setModal(true);
+
+    for (const char* criterion : kStopCriteria)
+        FStopCriterion->addItem(Text(criterion));
+    connect(FStopCriterion, &QComboBox::currentIndexChanged, this,
+            [this] { UpdateOtherVisible(); });
+
+    // A depth: digits, one decimal separator and a leading sign; anything
+    // else is refused with a beep.
+    const QString separator = QRegularExpression::escape(QString(QChar(decimalSeparator)));
+    FWaterLevel->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[+-]?[0-9]*(%1[0-9]*)?").arg(separator)), FWaterLevel));
+    connect(FWaterLevel, &QLineEdit::inputRejected, this, [] { QApplication::beep(); });
+
+    auto* casing = new QButtonGroup(this);
+    casing->addButton(FCasingYes);
+    casing->addButton(FCasingNo);
+    FCasingNo->setChecked(true);
+
+    auto* close = Named(new QPushButton(Text("Close"), this), "CloseButton");
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, this, [this] {
+        FClosing = true;
+        accept();
+        FClosing = false;
+    });
+
+    auto* grid = new QGridLayout(this);
+    int row = 0;
+    grid->addWidget(new QLabel(Text("Criterion why the CPT test has been stopped"), this), row++, 0,
+                    1, 3);
+    grid->addWidget(FStopCriterion, row, 0);
+    grid->addWidget(FOtherStopCriterion, row++, 1, 1, 2);
+    grid->addWidget(new QLabel(Text("Water present at following depth:"), this), row, 0);
+    grid->addWidget(FWaterLevel, row, 1);
+    grid->addWidget(new QLabel(QStringLiteral("[m]"), this), row++, 2);
+    grid->addWidget(FNoWater, row++, 0, 1, 3);
+    grid->addWidget(FHoleCollapsed, row++, 0, 1, 3);
+    grid->addWidget(new QLabel(Text("Comments on this CPT test"), this), row++, 0, 1, 3);
+    grid->addWidget(FComments, row++, 0, 1, 3);
+    grid->addWidget(new QLabel(Text("Have casing tubes been placed?"), this), row, 0);
+    auto* yesNo = new QHBoxLayout;
+    yesNo->addWidget(FCasingYes);
+    yesNo->addWidget(FCasingNo);
+    grid->addLayout(yesNo, row++, 1, 1, 2);
+    grid->addWidget(new QLabel(Text("Casing length:"), this), row, 0);
+    grid->addWidget(FCasingLength, row, 1);
+    grid->addWidget(new QLabel(QStringLiteral("[m]"), this), row++, 2);
+    grid->addWidget(close, row, 2);
+
+    UpdateOtherVisible();
+}
+
+void TCommentsDialog::UpdateOtherVisible() {
+    FOtherStopCriterion->setVisible(FStopCriterion->currentIndex() == kOtherStopCriterion);
+}
+
+void TCommentsDialog::SetValues(const TCommentsAfterTest& values) {
+    // An index from an older or damaged settings file falls back to the first
+    // criterion rather than to an empty choice.
+    const int index = values.StopCriterionIndex >= 0 &&
+                              values.StopCriterionIndex < static_cast<int>(kStopCriteria.size())
+                          ? values.StopCriterionIndex
+                          : 0;
+    FStopCriterion->setCurrentIndex(index);
+    FOtherStopCriterion->setText(QString::fromStdString(values.OtherStopCriterion));
+    FWaterLevel->setText(QString::fromStdString(values.WaterLevel));
+    FNoWater->setChecked(values.NoWater);
+    FHoleCollapsed->setChecked(values.HoleCollapsed);
+    FComments->setText(QString::fromStdString(values.Comments));
+    (values.CasingUsed ? FCasingYes : FCasingNo)->setChecked(true);
+    FCasingLength->setText(QString::fromStdString(values.CasingLength));
+    UpdateOtherVisible();
+}
+
+TCommentsAfterTest TCommentsDialog::Values() const {
+    TCommentsAfterTest values;
+    values.StopCriterionIndex = FStopCriterion->currentIndex();
+    values.OtherStopCriterion = FOtherStopCriterion->text().toStdString();
+    values.WaterLevel = FWaterLevel->text().toStdString();
+    values.NoWater = FNoWater->isChecked();
+    values.HoleCollapsed = FHoleCollapsed->isChecked();
+    values.Comments = FComments->text().toStdString();
+    values.CasingUsed = FCasingYes->isChecked();
+    values.CasingLength = FCasingLength->text().toStdString();
+    return values;
+}
+
+TCommentsAfterTest TCommentsDialog::Execute(const TCommentsAfterTest& values) {
+    SetValues(values);
+    FShowing = true;
+    exec();
+    FShowing = false;
+    return Values();
+}
+
+void TCommentsDialog::keyPressEvent(QKeyEvent* event) {
+    // Escape would end the dialog without "Close".
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TCommentsDialog::closeEvent(QCloseEvent* event) {
+    if (FClosing)
+        event->accept();
+    else
+        event->ignore();
+}
+
+} // namespace terravox
