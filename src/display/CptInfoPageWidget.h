@@ -28,8 +28,15 @@ public:
 signals:
     void nextClicked();
     void stopClicked();
-    void projectNumberEdited(); // project number, test number or client test number typed in
+    // Project number, test number, client, client representative or client
+    // test number typed in: each of them rebuilds "File name:".
+    void projectNumberEdited();
     void coordinateEdited();    // a coordinate field typed in
+
+protected:
+    // Number fields take only what the number-key rule allows; "File name:"
+    // takes no more typing once it holds its maximum length.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct TEditors;
@@ -38,6 +45,9 @@ private:
     // Shows and hides the groups for the choices now on the page.
     void ApplyVisibility();
     void ApplyVisibility(const TCptInfoFields& fields);
+    // "Test type:" and "Use pore pressure:" follow each other.
+    void CoupleTestType(const TCptInfoFields& fields);
+    bool KeyRefused(const QObject* watched, const QString& typed) const;
 
     std::unique_ptr<TEditors> FEditors;
     // Fields the page keeps without an editor (cone type, GPS sentences, ...).

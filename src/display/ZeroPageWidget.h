@@ -10,7 +10,10 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <functional>
+#include <set>
+#include <utility>
 
 class QCheckBox;
 class QGroupBox;
@@ -27,7 +30,8 @@ class TZeroPageWidget : public QWidget, public IZeroPageView, public IZeroFileCh
 public:
     explicit TZeroPageWidget(QWidget* parent = nullptr);
 
-    // IZeroPageView
+    // IZeroPageView. SetCaption sets the window title of the page (the sounding
+    // window follows windowTitleChanged) and the caption line above the grid.
     void SetCaption(const std::string& text) override;
     void SetGroupCaption(const std::string& text) override;
     void SetMessage(const std::string& text) override;
@@ -64,9 +68,12 @@ public:
     // CellIsRed. Asked again for every cell whenever a cell changes, because
     // the deviations behind it change with the values.
     std::function<bool(int col, int row)> IsCellRed;
-    // Draws one cell red or black by hand (kept until the grid is cleared or
-    // IsCellRed decides otherwise).
+    // Draws one cell red by hand, whatever IsCellRed says, until the grid is
+    // cleared or the cell is set back.
     void SetCellRed(int col, int row, bool red);
+
+    // The "Use zero values from file" panel: only where the settings offer it.
+    void ShowUsePrevZerosPanel(bool visible);
 
     // For tests and the screenshot: the grid's text and colour.
     QString CellText(int col, int row) const;
@@ -86,8 +93,9 @@ signals:
 
 private:
     void BuildLayout();
-    void EnsureCell(int col, int row);
+    void EnsureRow(int row);
     void RecolourCells();
+    bool CellWanted(int col, int row) const;
 
     QLabel* FCaption = nullptr;
     QGroupBox* FGroup = nullptr;
@@ -100,7 +108,9 @@ private:
     QPushButton* FZeroReadingButton = nullptr;
     QPushButton* FBackButton = nullptr;
     QPlainTextEdit* FZeroReadingText = nullptr;
-    QLabel* FDetectionLabels[3] = {nullptr, nullptr, nullptr};
+    std::array<QLabel*, 3> FDetectionLabels{};
+    // Cells drawn red by SetCellRed, by column and row.
+    std::set<std::pair<int, int>> FRedByHand;
 };
 
 } // namespace terravox

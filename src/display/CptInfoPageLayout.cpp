@@ -1,0 +1,324 @@
+// The widgets of the information page and where they sit.
+
+#include "display/CptInfoPageEditors.h"
+
+#include "base/Translate.h"
+#include "display/Fonts.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <initializer_list>
+
+namespace terravox {
+
+namespace {
+
+QString T(const char* english) {
+    return QString::fromStdString(tr(english));
+}
+
+QLineEdit* NewLine(QWidget* parent, const char* objectName) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(objectName));
+    return edit;
+}
+
+// A field with its unit behind it.
+QWidget* WithUnit(QWidget* parent, QWidget* field, const char* unit) {
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(field, 1);
+    layout->addWidget(new QLabel(QString::fromLatin1(unit), row));
+    return row;
+}
+
+// Radio buttons in `box`, their ids counting from 0 in the order given (or as
+// `ids` says).
+QButtonGroup* AddRadios(QGroupBox* box, QBoxLayout* layout, const char* objectName,
+                        std::initializer_list<QString> texts,
+                        std::initializer_list<int> ids = {}) {
+    auto* group = new QButtonGroup(box);
+    group->setObjectName(QString::fromLatin1(objectName));
+    int index = 0;
+    const int* id = ids.begin();
+    for (const QString& text : texts) {
+        auto* button = new QRadioButton(text, box);
+        const int buttonId = id != ids.end() ? *id++ : index;
+        button->setObjectName(QString::fromLatin1(objectName) + QString::number(buttonId));
+        group->addButton(button, buttonId);
+        layout->addWidget(button);
+        ++index;
+    }
+    return group;
+}
+
+QButtonGroup* AddYesNo(QGroupBox* box, const char* objectName) {
+    auto* layout = new QHBoxLayout(box);
+    QButtonGroup* group = AddRadios(box, layout, objectName, {T("&Yes"), T("&No")}, {1, 0});
+    layout->addStretch(1);
+    return group;
+}
+
+QComboBox* NewCombo(QWidget* parent, const char* objectName, const QStringList& items) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QString::fromLatin1(objectName));
+    combo->addItems(items);
+    return combo;
+}
+
+QStringList Items(const std::vector<std::string>& texts) {
+    QStringList items;
+    for (const std::string& text : texts)
+        items << QString::fromStdString(text);
+    return items;
+}
+
+// A standard group: the two named standards and "Other, namely:" with its text.
+QGroupBox* StandardGroup(QWidget* parent, const char* caption, const char* objectName,
+                         const char* first, const char* second, QButtonGroup*& group,
+                         QLineEdit*& other, const char* otherName) {
+    auto* box = new QGroupBox(T(caption), parent);
+    box->setObjectName(QString::fromLatin1(objectName) + QStringLiteral("Group"));
+    auto* layout = new QVBoxLayout(box);
+    group = AddRadios(box, layout, objectName, {T(first), T(second), T("Other, namely:")});
+    other = NewLine(box, otherName);
+    layout->addWidget(other);
+    return box;
+}
+
+} // namespace
+
+void TCptInfoPageWidget::BuildLayout() {
+    TEditors& e = *FEditors;
+    auto* outer = new QVBoxLayout(this);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(scroll);
+    scroll->setWidget(content);
+    outer->addWidget(scroll, 1);
+    auto* columns = new QGridLayout(content);
+
+    // ---- Column 1: the test and the client ----
+    auto* form = new QFormLayout;
+    e.OperatorName = NewLine(content, "OperatorName");
+    form->addRow(T("Operator name:"), e.OperatorName);
+    e.ProjectName = NewLine(content, "ProjectName");
+    form->addRow(T("Project name:"), e.ProjectName);
+    e.ProjectNumber = NewLine(content, "ProjectNumber");
+    form->addRow(T("Project number:"), e.ProjectNumber);
+    e.CptTestNo = NewLine(content, "CptTestNo");
+    e.CptTestNo->setPlaceholderText(T("Enter a cpt number"));
+    form->addRow(T("CPT test no.:"), e.CptTestNo);
+    e.ClientRepresentative = NewLine(content, "ClientRepresentative");
+    e.ClientRepresentative->setMaxLength(MaxInfoTextLength);
+    form->addRow(T("Client representative:"), e.ClientRepresentative);
+    e.Client = NewLine(content, "Client");
+    e.Client->setMaxLength(MaxInfoTextLength);
+    form->addRow(T("Client:"), e.Client);
+    e.ClientCptTestNo = NewLine(content, "ClientCptTestNo");
+    e.ClientCptTestNo->setPlaceholderText(T("Enter CPT test no. of client"));
+    e.ClientCptTestNo->setMaxLength(MaxInfoTextLength);
+    form->addRow(T("CPT test no. of client:"), e.ClientCptTestNo);
+    // No maxLength: a name built from two long numbers must keep its
+    // extension; the key filter limits typing instead.
+    e.FileName = NewLine(content, "FileName");
+    e.FileName->setPlaceholderText(T("(xxxxxxxx.1xx)"));
+    form->addRow(T("File name:"), e.FileName);
+    e.Location = NewLine(content, "Location");
+    form->addRow(T("Location:"), e.Location);
+    e.GroundLevel = NewLine(content, "GroundLevel");
+    form->addRow(T("Ground level:"), WithUnit(content, e.GroundLevel, "[m]"));
+    e.StartDepth = NewLine(content, "StartDepth");
+    auto* startDepthLabel =
+        new QLabel(T("Depth at the start of the CPT test with reference to the ground level:"),
+                   content);
+    startDepthLabel->setWordWrap(true);
+    form->addRow(startDepthLabel, WithUnit(content, e.StartDepth, "[m]"));
+    e.Capacity = NewLine(content, "Capacity");
+    form->addRow(T("Capacity of the test:"), WithUnit(content, e.Capacity, "[kN]"));
+    auto* capacityNote = new QLabel(T("(Default is the capacity of the CPT rig)"), content);
+    capacityNote->setStyleSheet(QStringLiteral("color: red"));
+    form->addRow(QString(), capacityNote);
+    e.Description = new QPlainTextEdit(content);
+    e.Description->setObjectName(QStringLiteral("Description"));
+    form->addRow(T("Description of CPT test:"), e.Description);
+    e.RemarksBeforehand = new QPlainTextEdit(content);
+    e.RemarksBeforehand->setObjectName(QStringLiteral("RemarksBeforehand"));
+    form->addRow(T("Remarks beforehand:"), e.RemarksBeforehand);
+    columns->addLayout(form, 0, 0);
+
+    // ---- Column 2: rig, instrument and pore pressure ----
+    auto* middle = new QVBoxLayout;
+    auto* anchoring = new QGroupBox(T("Anchoring used:"), content);
+    e.AnchoringUsed = AddYesNo(anchoring, "AnchoringUsed");
+    middle->addWidget(anchoring);
+    auto* reducer = new QGroupBox(T("Will a friction reducer be applied:"), content);
+    e.FrictionReducerUsed = AddYesNo(reducer, "FrictionReducerUsed");
+    middle->addWidget(reducer);
+
+    e.InstrumentGroup = new QGroupBox(T("Instrument:"), content);
+    e.InstrumentGroup->setObjectName(QStringLiteral("InstrumentGroup"));
+    auto* instrumentLayout = new QVBoxLayout(e.InstrumentGroup);
+    e.InstrumentText = new QLabel(e.InstrumentGroup);
+    e.InstrumentText->setObjectName(QStringLiteral("InstrumentText"));
+    instrumentLayout->addWidget(e.InstrumentText);
+    middle->addWidget(e.InstrumentGroup);
+
+    e.PorePressureGroup = new QGroupBox(T("Pore pressure:"), content);
+    e.PorePressureGroup->setObjectName(QStringLiteral("PorePressureGroup"));
+    auto* poreLayout = new QVBoxLayout(e.PorePressureGroup);
+    e.UsePorePressure = new QCheckBox(T("Use pore pressure:"), e.PorePressureGroup);
+    e.UsePorePressure->setObjectName(QStringLiteral("UsePorePressure"));
+    poreLayout->addWidget(e.UsePorePressure);
+    auto* filterBox = new QGroupBox(T("Position filter:"), e.PorePressureGroup);
+    auto* filterLayout = new QHBoxLayout(filterBox);
+    e.PositionFilter = AddRadios(filterBox, filterLayout, "PositionFilter",
+                                 {T("U1"), T("U2"), T("U3")});
+    poreLayout->addWidget(filterBox);
+    auto* fluidBox = new QGroupBox(T("Type of saturation fluid used:"), e.PorePressureGroup);
+    auto* fluidLayout = new QVBoxLayout(fluidBox);
+    e.SaturationFluid = AddRadios(fluidBox, fluidLayout, "SaturationFluid",
+                                  {T("Glycerin"), T("Silicone oil"), T("Other, namely:")});
+    e.OtherSaturationFluid = NewLine(fluidBox, "OtherSaturationFluid");
+    fluidLayout->addWidget(e.OtherSaturationFluid);
+    poreLayout->addWidget(fluidBox);
+    middle->addWidget(e.PorePressureGroup);
+
+    auto* refBox = new QGroupBox(T("Reference level:"), content);
+    auto* refLayout = new QVBoxLayout(refBox);
+    e.RefLevel = NewCombo(refBox, "RefLevelIndex", Items(RefLevelTexts()));
+    refLayout->addWidget(e.RefLevel);
+    e.OwnRefLevel = NewLine(refBox, "OwnRefLevel");
+    refLayout->addWidget(e.OwnRefLevel);
+    middle->addWidget(refBox);
+
+    e.TestTypeGroup = new QGroupBox(T("Test type:"), content);
+    e.TestTypeGroup->setObjectName(QStringLiteral("TestTypeGroup"));
+    auto* testTypeLayout = new QHBoxLayout(e.TestTypeGroup);
+    e.TestType = AddRadios(e.TestTypeGroup, testTypeLayout, "TestType", {T("TE1"), T("TE2")});
+    middle->addWidget(e.TestTypeGroup);
+
+    auto* classForm = new QFormLayout;
+    e.ApplicationClass =
+        NewCombo(content, "ApplicationClassIndex",
+                 {T("1 plus"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                  QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
+                  QStringLiteral("7")});
+    classForm->addRow(T("Application class:"), e.ApplicationClass);
+    middle->addLayout(classForm);
+    middle->addStretch(1);
+    columns->addLayout(middle, 0, 1);
+
+    // ---- Column 3: position, hole and standard ----
+    auto* right = new QVBoxLayout;
+    auto* coordinateBox = new QGroupBox(T("Coordinate system:"), content);
+    auto* coordinateLayout = new QVBoxLayout(coordinateBox);
+    e.UseCoordinateSystem = new QCheckBox(T("Use coordinate system"), coordinateBox);
+    e.UseCoordinateSystem->setObjectName(QStringLiteral("UseCoordinateSystem"));
+    coordinateLayout->addWidget(e.UseCoordinateSystem);
+    e.CoordinateDetails = new QWidget(coordinateBox);
+    e.CoordinateDetails->setObjectName(QStringLiteral("CoordinateDetails"));
+    auto* details = new QGridLayout(e.CoordinateDetails);
+    details->setContentsMargins(0, 0, 0, 0);
+    e.CoordinateSystem =
+        NewCombo(e.CoordinateDetails, "CoordinateSystemIndex", Items(CoordinateSystemTexts()));
+    details->addWidget(e.CoordinateSystem, 0, 0, 1, 3);
+    e.OtherCoordinateSystem = NewLine(e.CoordinateDetails, "OtherCoordinateSystem");
+    details->addWidget(e.OtherCoordinateSystem, 1, 0, 1, 3);
+    e.NorthSouthLabel = new QLabel(e.CoordinateDetails);
+    e.NorthSouthLabel->setObjectName(QStringLiteral("NorthSouthLabel"));
+    e.CoorNorthSouth = NewLine(e.CoordinateDetails, "CoorNorthSouth");
+    e.NorthSouth = NewLine(e.CoordinateDetails, "NorthSouth");
+    e.NorthSouth->setMaximumWidth(30);
+    details->addWidget(e.NorthSouthLabel, 2, 0);
+    details->addWidget(e.CoorNorthSouth, 2, 1);
+    details->addWidget(e.NorthSouth, 2, 2);
+    e.EastWestLabel = new QLabel(e.CoordinateDetails);
+    e.EastWestLabel->setObjectName(QStringLiteral("EastWestLabel"));
+    e.CoorEastWest = NewLine(e.CoordinateDetails, "CoorEastWest");
+    e.EastWest = NewLine(e.CoordinateDetails, "EastWest");
+    e.EastWest->setMaximumWidth(30);
+    details->addWidget(e.EastWestLabel, 3, 0);
+    details->addWidget(e.CoorEastWest, 3, 1);
+    details->addWidget(e.EastWest, 3, 2);
+    e.GpsLabel1 = new QLabel(e.CoordinateDetails);
+    e.GpsLabel1->setObjectName(QStringLiteral("GpsLabel1"));
+    e.GpsLabel2 = new QLabel(e.CoordinateDetails);
+    e.GpsLabel2->setObjectName(QStringLiteral("GpsLabel2"));
+    details->addWidget(e.GpsLabel1, 4, 0, 1, 3);
+    details->addWidget(e.GpsLabel2, 5, 0, 1, 3);
+    auto* localGrid = new QGroupBox(T("Local grid"), e.CoordinateDetails);
+    auto* gridForm = new QFormLayout(localGrid);
+    e.LocalGridXOffset = NewLine(localGrid, "LocalGridXOffset");
+    gridForm->addRow(T("X-offset"), WithUnit(localGrid, e.LocalGridXOffset, "[m]"));
+    e.LocalGridYOffset = NewLine(localGrid, "LocalGridYOffset");
+    gridForm->addRow(T("Y-offset"), WithUnit(localGrid, e.LocalGridYOffset, "[m]"));
+    details->addWidget(localGrid, 6, 0, 1, 3);
+    coordinateLayout->addWidget(e.CoordinateDetails);
+    right->addWidget(coordinateBox);
+
+    auto* predrillBox = new QGroupBox(T("Predrilling or trenching depth:"), content);
+    auto* predrillForm = new QFormLayout(predrillBox);
+    e.PredrillingType = NewCombo(predrillBox, "PredrillingType",
+                                 {T("No pilot hole"), T("Predrilling"), T("Core drilling"),
+                                  T("Trenching"), T("Other, namely:")});
+    predrillForm->addRow(e.PredrillingType);
+    e.PredrillingText = NewLine(predrillBox, "PredrillingText");
+    predrillForm->addRow(e.PredrillingText);
+    e.PredrillDepth = NewLine(predrillBox, "PredrillDepth");
+    predrillForm->addRow(T("Pre drilling depth:"), WithUnit(predrillBox, e.PredrillDepth, "[m]"));
+    right->addWidget(predrillBox);
+
+    auto* backfillBox = new QGroupBox(T("Method of back filling the hole:"), content);
+    auto* backfillLayout = new QVBoxLayout(backfillBox);
+    e.BackfillingType = NewCombo(backfillBox, "BackfillingType",
+                                 {T("Hole was not filled"), T("Original soil"), T("Coarse sand"),
+                                  T("Grout"), T("Other, namely:")});
+    backfillLayout->addWidget(e.BackfillingType);
+    e.BackfillingText = NewLine(backfillBox, "BackfillingText");
+    backfillLayout->addWidget(e.BackfillingText);
+    right->addWidget(backfillBox);
+
+    auto* standardBox = new QGroupBox(T("Standard"), content);
+    auto* standardLayout = new QHBoxLayout(standardBox);
+    e.ElectricalStandard =
+        StandardGroup(standardBox, "Electrical CPT:", "StandardECPT", "ISO 22476-1",
+                      "ASTM D5778-12", e.StandardECPT, e.StandardECPTOther, "StandardECPTOther");
+    standardLayout->addWidget(e.ElectricalStandard);
+    e.MechanicalStandard = StandardGroup(standardBox, "Mechanical CPT:", "StandardMCPT",
+                                         "ISO 22476-12 TM4", "ASTM D3441-05", e.StandardMCPT,
+                                         e.StandardMCPTOther, "StandardMCPTOther");
+    standardLayout->addWidget(e.MechanicalStandard);
+    right->addWidget(standardBox);
+    right->addStretch(1);
+    columns->addLayout(right, 0, 2);
+
+    // ---- Buttons ----
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    e.Stop = new QPushButton(T("Stop"), this);
+    e.Stop->setObjectName(QStringLiteral("StopButton"));
+    buttons->addWidget(e.Stop);
+    e.Next = new QPushButton(T("Next"), this);
+    e.Next->setObjectName(QStringLiteral("NextButton"));
+    e.Next->setFont(CalibriFont(12));
+    buttons->addWidget(e.Next);
+    outer->addLayout(buttons);
+}
+
+} // namespace terravox
