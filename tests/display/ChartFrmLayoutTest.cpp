@@ -1,0 +1,198 @@
+#include "display/ChartFrmLayout.h"
+
+#include "../model/CptTestSupport.h"
+#include "model/ProcessContext.h"
+
+#include <gtest/gtest.h>
+
+namespace terravox {
+namespace {
+
+using testing::AddRaw;
+
+TEST(ChartFrmLayout, ConeColumnsFollowTheCase) {
+    struct TCase {
+        TConeLayoutCase Case;
+        TConeColumns Expected;
+    };
+    const int W = 1000;
+    const TLayoutColumn hidden{0, 0, false};
+    const TCase cases[] = {
+        {TConeLayoutCase::lcMechanical, {{{0, 500, true}, {500, 500, true}, hidden, hidden, hidden}}},
+        {TConeLayoutCase::lcPorePressure,
+         {{{0, 298, true}, {298, 175, true}, {474, 175, true}, {649, 175, true}, {825, 175, true}}}},
+        {TConeLayoutCase::lcNoPorePressure,
+         {{{0, 362, true}, {362, 213, true}, hidden, {574, 213, true}, {787, 213, true}}}},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(ConeColumnLayout(c.Case, W), c.Expected) << static_cast<int>(c.Case);
+}
+
+TEST(ChartFrmLayout, MechanicalConeWinsOverPorePressure) {
+    EXPECT_EQ(GetConeLayoutCase(true, true), TConeLayoutCase::lcMechanical);
+    EXPECT_EQ(GetConeLayoutCase(false, true), TConeLayoutCase::lcPorePressure);
+    EXPECT_EQ(GetConeLayoutCase(false, false), TConeLayoutCase::lcNoPorePressure);
+}
+
+// The visible columns tile the page: each starts where the one before ends and
+// the last ends at the page's right edge, give or take the rounding.
+TEST(ChartFrmLayout, VisibleConeColumnsTileThePage) {
+    for (TConeLayoutCase layoutCase : {TConeLayoutCase::lcMechanical, TConeLayoutCase::lcPorePressure,
+                                       TConeLayoutCase::lcNoPorePressure}) {
+        for (int W : {640, 1280, 1281, 1917}) {
+            int right = 0;
+            int widths = 0;
+            for (const TLayoutColumn& column : ConeColumnLayout(layoutCase, W)) {
+                if (!column.Visible)
+                    continue;
+                EXPECT_NEAR(column.Left, right, 1) << W;
+                right = column.Left + column.Width;
+                widths += column.Width;
+            }
+            EXPECT_NEAR(right, W, 2) << W;
+            EXPECT_NEAR(widths, W, 2) << W;
+        }
+    }
+}
+
+TEST(ChartFrmLayout, MagnetometerAndConductivityColumns) {
+    const int W = 1200;
+    const TMagColumns mag = MagColumnLayout(TMagLayoutCase::mlMagnetometer, W);
+    EXPECT_EQ(mag[0], (TLayoutColumn{0, 390, true}));
+    EXPECT_EQ(mag[1], (TLayoutColumn{396, 390, true}));
+    EXPECT_EQ(mag[2], (TLayoutColumn{792, 390, true}));
+
+    const TMagColumns ec = MagColumnLayout(TMagLayoutCase::mlConductivity, W);
+    EXPECT_EQ(ec[0], (TLayoutColumn{0, 588, true}));
+    EXPECT_EQ(ec[1], (TLayoutColumn{588, 588, true}));
+    EXPECT_EQ(ec[2].Width, 0);
+    EXPECT_FALSE(ec[2].Visible);
+
+    EXPECT_EQ(GetMagLayoutCase(true, false), TMagLayoutCase::mlConductivity);
+    EXPECT_EQ(GetMagLayoutCase(false, true), TMagLayoutCase::mlConductivity);
+    EXPECT_EQ(GetMagLayoutCase(false, false), TMagLayoutCase::mlMagnetometer);
+}
+
+TEST(ChartFrmLayout, LengthAndSpeedFontSwitchesAbove1280) {
+    EXPECT_EQ(LengthSpeedFontPoints(1024), 14);
+    EXPECT_EQ(LengthSpeedFontPoints(1280), 14);
+    EXPECT_EQ(LengthSpeedFontPoints(1281), 18);
+}
+
+TEST(ChartFrmLayout, BottomPanelPlacesGaugesFromTheRightAndPanelsUnderColumns) {
+    const TConeColumns c = ConeColumnLayout(TConeLayoutCase::lcPorePressure, 1000);
+    const TBottomPanelLayout b = BottomPanelLayout(c[0], c[1], c[2], 1000, 146);
+    EXPECT_EQ(b.Compass, (TLayoutRect{1000 - 146 - 2, 0, 146, 146}));
+    // 1.09 * 146 = 159.14
+    EXPECT_EQ(b.Dial, (TLayoutRect{690, 0, 159, 146}));
+    EXPECT_EQ(b.LengthPanel.Left, 0);
+    EXPECT_EQ(b.LengthPanel.Width, 298);
+    EXPECT_EQ(b.Grid1.Width, 298);
+    EXPECT_EQ(b.SpeedPanel.Left, 298);
+    EXPECT_EQ(b.SpeedPanel.Width, 175);
+    EXPECT_EQ(b.Grid2.Left, 298);
+    EXPECT_EQ(b.Grid2.Width, 350);
+    EXPECT_EQ(b.ThirdPanel.Left, 473);
+    EXPECT_EQ(b.ThirdPanel.Width, 175);
+
+    // Without pore pressure the hidden column takes no room.
+    const TConeColumns n = ConeColumnLayout(TConeLayoutCase::lcNoPorePressure, 1000);
+    const TBottomPanelLayout nb = BottomPanelLayout(n[0], n[1], n[2], 1000, 146);
+    EXPECT_EQ(nb.Grid2.Width, 213);
+    EXPECT_EQ(nb.ThirdPanel.Width, 0);
+}
+
+class ChartFrmCaptions : public ::testing::Test {
+protected:
+    TProcessContext Context;
+    TCpt Cpt{Context};
+};
+
+TEST_F(ChartFrmCaptions, PorePressureConeAtTestStart) {
+    AddRaw(Cpt, TSignalIdent::qc, TSignalSource::ch1);
+    AddRaw(Cpt, TSignalIdent::fs, TSignalSource::ch2);
+    AddRaw(Cpt, TSignalIdent::u2, TSignalSource::ch3);
+    AddRaw(Cpt, TSignalIdent::Rf, TSignalSource::ss_Calulated);
+    const TChartCaptions captions = TestStartCaptions(Cpt, false);
+    EXPECT_EQ(captions.Cone[0], "Tip resistance");
+    EXPECT_EQ(captions.Cone[1], "Local sleeve friction");
+    EXPECT_EQ(captions.Cone[2], "Pore pressure");
+    EXPECT_EQ(captions.Cone[3], "Friction ratio (Rf)");
+    EXPECT_EQ(captions.Cone[4], "");
+    EXPECT_EQ(captions.MagTabCaption, "Magnetometer");
+    for (const auto& axis : captions.ConeAxes)
+        EXPECT_FALSE(axis.has_value());
+}
+
+TEST_F(ChartFrmCaptions, SignalsOnOtherChannelsGiveNoCaption) {
+    // qc on channel 2 is not a tip resistance column; Qst on channel 2 is total friction.
+    AddRaw(Cpt, TSignalIdent::qc, TSignalSource::ch2);
+    AddRaw(Cpt, TSignalIdent::u2, TSignalSource::ch4);
+    EXPECT_EQ(TestStartCaptions(Cpt, false).Cone[0], "");
+    EXPECT_EQ(TestStartCaptions(Cpt, false).Cone[2], "");
+
+    TCpt other{Context};
+    AddRaw(other, TSignalIdent::Qst, TSignalSource::ch2);
+    EXPECT_EQ(TestStartCaptions(other, false).Cone[1], "Total friction");
+    EXPECT_EQ(OpenedFileCaptions(other).Cone[1], "Total friction");
+    EXPECT_EQ(OpenedFileCaptions(other).ConeAxes[1], (TAxisRange{0.0, 100.0}));
+}
+
+TEST_F(ChartFrmCaptions, ModuleSoundingsAtTestStart) {
+    AddRaw(Cpt, TSignalIdent::EC_TVX_EC, TSignalSource::CH9);
+    AddRaw(Cpt, TSignalIdent::EC_TVX_T, TSignalSource::CH10);
+    const TChartCaptions ec = TestStartCaptions(Cpt, false);
+    EXPECT_EQ(ec.MagTabCaption, "Conductivity");
+    EXPECT_EQ(ec.Mag[0], "Conductivity");
+    EXPECT_EQ(ec.Mag[1], "Temperature");
+    EXPECT_EQ(ec.MagAxes[0], (TAxisRange{0.0, 0.05}));
+    EXPECT_EQ(ec.MagAxes[1], (TAxisRange{0.0, 30.0}));
+
+    TCpt gamma{Context};
+    AddRaw(gamma, TSignalIdent::qc, TSignalSource::ch1);
+    AddRaw(gamma, TSignalIdent::Gamma_count, TSignalSource::CH9);
+    const TChartCaptions g = TestStartCaptions(gamma, false);
+    EXPECT_EQ(g.MagTabCaption, "Gamma");
+    EXPECT_EQ(g.Mag[0], "Gamma Radiation (counts/s)");
+    EXPECT_EQ(g.MagAxes[0], (TAxisRange{0.0, 300.0}));
+
+    TCpt magnetometer{Context};
+    AddRaw(magnetometer, TSignalIdent::MagX, TSignalSource::CH9);
+    AddRaw(magnetometer, TSignalIdent::MagY, TSignalSource::CH10);
+    EXPECT_EQ(TestStartCaptions(magnetometer, false).Mag,
+              (std::array<std::string, 3>{"Magnetic field X", "Magnetic field Y", ""}));
+    // The conductivity module renames the page of any cone.
+    EXPECT_EQ(TestStartCaptions(magnetometer, true).MagTabCaption, "Conductivity");
+}
+
+TEST_F(ChartFrmCaptions, OpenedFileAddsUnitsAndRanges) {
+    AddRaw(Cpt, TSignalIdent::qc, TSignalSource::ch1);
+    AddRaw(Cpt, TSignalIdent::fs, TSignalSource::ch2);
+    AddRaw(Cpt, TSignalIdent::u2, TSignalSource::ch3);
+    AddRaw(Cpt, TSignalIdent::Rf, TSignalSource::ss_Calulated);
+    AddRaw(Cpt, TSignalIdent::i_res, TSignalSource::ss_Calulated_Ix_iy);
+    AddRaw(Cpt, TSignalIdent::MagX, TSignalSource::CH9);
+    const TChartCaptions captions = OpenedFileCaptions(Cpt);
+    const std::array<std::string, 5> texts{"Tip resistance MPa", "Local sleeve friction MPa",
+                                           "Pore pressure  MPa", "Friction ratio (Rf) %",
+                                           "Inclination \u00b0"};
+    const std::array<TAxisRange, 5> ranges{
+        {{0.0, 40.0}, {0.0, 0.5}, {0.0, 2.0}, {0.0, 10.0}, {0.0, 15.0}}};
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(captions.Cone[i], texts[i]);
+        EXPECT_EQ(captions.ConeAxes[i], ranges[i]);
+    }
+    EXPECT_EQ(captions.Mag[2], "Magnetic field Z");
+    EXPECT_EQ(captions.MagAxes[2], (TAxisRange{-10.0, 10.0}));
+    EXPECT_EQ(captions.MagTabCaption, "Magnetometer");
+
+    AddRaw(Cpt, TSignalIdent::EC_TVX_EC, TSignalSource::CH10);
+    const TChartCaptions ec = OpenedFileCaptions(Cpt);
+    EXPECT_EQ(ec.Mag[0], "Conductivity [S/m]");
+    EXPECT_EQ(ec.Mag[1], "Temperature [\u00b0C]");
+    EXPECT_EQ(ec.MagAxes[0], (TAxisRange{0.0, 0.05}));
+    EXPECT_EQ(ec.MagTabCaption, "Conductivity");
+}
+
+} // namespace
+} // namespace terravox
