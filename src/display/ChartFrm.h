@@ -24,7 +24,6 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPagedPaintDevice;
-class QPainter;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -154,6 +153,15 @@ public:
     QString MagTabCaption() const;
     // Point size of the length and speed panels.
     int LengthSpeedFontSize() const;
+    // The two status bars under the dissipation chart (bar 0 or 1, panel 0 to 5);
+    // the chart's U0, Umax and Umin go to bar 1.
+    static constexpr int DissipationPanelCount = 6;
+    void SetDissipationPanelText(int bar, int panel, const QString& text);
+    QString DissipationPanelText(int bar, int panel) const;
+    // Centres the magnetometer charts every 200 ms; stopped for a file from disk.
+    QTimer& MagChartTimer();
+    // "Close all" in the popup menu (the main window closes its windows).
+    std::function<void()> OnCloseAll;
 
 signals:
     void saveCurrentClicked();        // "Save current"
@@ -181,16 +189,24 @@ private:
     void SetIntervalFromMenu(int metres, QAction* checked);
     void LayoutConePage();
     void LayoutMagPage();
+    void PlaceQcChartButtons();
+    void DrawStoredSamples();
     void ApplyCaptions(const TChartCaptions& captions);
     void FillInfoGrids(const TCpt& sounding);
     void ShowPopupMenuAtCursor();
-    void RenderToPrinterDevice(QPagedPaintDevice& device, QPainter& painter);
+    void SetInterval(int metres);
+    // The whole window scaled to fit the device's page; false when nothing
+    // could be drawn on it.
+    bool RenderToPage(QPagedPaintDevice& device);
 
     TProcessContext& FContext;
     TAppSettings& FSettings;
     std::unique_ptr<TCpt> FSounding;
+    friend class TSoundingWindowHandle;
     bool FActiveCPT = false;
     bool FShown = false;
+    // Close() of the procedure's handle: no close rule applies.
+    bool FForceClose = false;
     // The sounding is a mechanical cone: two columns on the "Cone" page.
     bool FMechanical = false;
     TMagLayoutCase FMagLayout = TMagLayoutCase::mlMagnetometer;
@@ -201,7 +217,7 @@ private:
     TCptInfoPageWidget* FInfoPage = nullptr;
     TZeroPageWidget* FZeroPage = nullptr;
     TDissipationChart* FPPChart = nullptr;
-    std::array<QStatusBar*, 2> FPPStatusBars{};
+    std::array<std::array<QLabel*, 6>, 2> FPPPanels{};
     std::array<TDepthChart*, 8> FCharts{};
     TConeChartGroup* FConeCharts = nullptr;
     TMagChartGroup* FMagCharts = nullptr;

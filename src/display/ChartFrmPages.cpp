@@ -1,0 +1,269 @@
+#include "display/ChartFrmPages.h"
+
+#include "base/Translate.h"
+#include "display/AnalogMeter.h"
+#include "display/CompassChart.h"
+#include "display/DepthChart.h"
+#include "display/DissipationChart.h"
+#include "display/Fonts.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace terravox {
+
+namespace {
+
+QString Tr(const char* english) { return QString::fromStdString(tr(english)); }
+
+constexpr int BottomPanelHeight = 150;
+
+QLabel* MakePanel(QWidget* parent, const char* name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setAlignment(Qt::AlignCenter);
+    label->setAutoFillBackground(true);
+    return label;
+}
+
+QTableWidget* MakeGrid(QWidget* parent, const char* name, const std::array<const char*, 4>& labels) {
+    auto* grid = new QTableWidget(4, 2, parent);
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setFocusPolicy(Qt::NoFocus);
+    grid->setFont(CalibriFont(10));
+    for (int row = 0; row < 4; ++row) {
+        grid->setItem(row, 0, new QTableWidgetItem(Tr(labels[static_cast<std::size_t>(row)])));
+        grid->setItem(row, 1, new QTableWidgetItem());
+    }
+    return grid;
+}
+
+QRect ToQRect(const TLayoutRect& r) { return {r.Left, r.Top, r.Width, r.Height}; }
+
+} // namespace
+
+void BuildChartPage(QWidget& page, const std::vector<TDepthChart*>& charts,
+                    const TChartPageNames& names, TChartPageWidgets& widgets) {
+    widgets.Page = &page;
+    widgets.ChartArea = new QWidget(&page);
+    widgets.Bottom = new QWidget(&page);
+    widgets.Bottom->setFixedHeight(BottomPanelHeight);
+
+    for (std::size_t i = 0; i < charts.size(); ++i) {
+        auto* column = new QWidget(widgets.ChartArea);
+        auto* layout = new QVBoxLayout(column);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        charts[i]->setParent(column);
+        layout->addWidget(charts[i], 1);
+        QLabel* caption = MakePanel(column, names.Captions[i]);
+        caption->setFont(CalibriFont(12));
+        caption->setFixedHeight(26);
+        // A caption given a width of its own stays at the column's left.
+        layout->addWidget(caption, 0, Qt::AlignLeft);
+        caption->setMinimumWidth(0);
+        caption->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        auto* valueRow = new QWidget(column);
+        valueRow->setFixedHeight(36);
+        auto* valueLayout = new QHBoxLayout(valueRow);
+        valueLayout->setContentsMargins(0, 0, 0, 0);
+        valueLayout->setSpacing(2);
+        QLabel* value = MakePanel(valueRow, names.Values[i]);
+        value->setFont(CalibriFont(14));
+        valueLayout->addWidget(value, 1);
+        layout->addWidget(valueRow);
+        widgets.Columns.push_back(column);
+        widgets.Captions.push_back(caption);
+        widgets.Values.push_back(value);
+    }
+
+    QWidget* bottom = widgets.Bottom;
+    widgets.Length = MakePanel(bottom, names.Length);
+    widgets.Speed = MakePanel(bottom, names.Speed);
+    widgets.Third = MakePanel(bottom, names.Third);
+    widgets.Third->setFont(CalibriFont(14));
+    widgets.Grid1 = MakeGrid(bottom, names.Grid1,
+                             {"Project name:", "Location:", "CPT test no.:", "CPT according to:"});
+    widgets.Grid2 = MakeGrid(bottom, names.Grid2,
+                             {"Connected instrument:", "Date of last calibration:", "Date & time:",
+                              "Start time CPT:"});
+    // The conductivity module's link: a round lamp, grey until the module talks.
+    widgets.ModuleIndicator = new QLabel(bottom);
+    widgets.ModuleIndicator->setFixedSize(16, 16);
+    widgets.ModuleIndicator->setStyleSheet(
+        QStringLiteral("background-color: silver; border: 1px solid gray; border-radius: 8px;"));
+    widgets.Compass = MakeInclinationCompass(bottom);
+    widgets.Compass->setObjectName(QString::fromLatin1(names.Compass));
+    widgets.Dial = MakeSpeedDial(bottom);
+    widgets.Dial->setObjectName(QString::fromLatin1(names.Dial));
+
+    auto* menuButton = new QToolButton(charts.front());
+    menuButton->setObjectName(QStringLiteral("MenuButton"));
+    menuButton->setText(QStringLiteral("\u2261"));
+    menuButton->setAutoRaise(true);
+    menuButton->move(2, 2);
+    widgets.MenuButton = menuButton;
+}
+
+void PlaceChartPage(TChartPageWidgets& widgets, const std::vector<TLayoutColumn>& columns,
+                    int fontPoints) {
+    const int areaHeight = widgets.ChartArea->height();
+    for (std::size_t i = 0; i < columns.size() && i < widgets.Columns.size(); ++i) {
+        QWidget* column = widgets.Columns[i];
+        column->setGeometry(columns[i].Left, 0, columns[i].Width, areaHeight);
+        column->setHidden(!columns[i].Visible);
+    }
+    const TLayoutColumn none{0, 0, false};
+    const auto at = [&columns, &none](std::size_t i) -> const TLayoutColumn& {
+        return i < columns.size() ? columns[i] : none;
+    };
+    const QRect client = widgets.Bottom->contentsRect();
+    const TBottomPanelLayout bottom =
+        BottomPanelLayout(at(0), at(1), at(2), client.width(), client.height());
+    widgets.Compass->setGeometry(ToQRect(bottom.Compass));
+    widgets.Dial->setGeometry(ToQRect(bottom.Dial));
+    widgets.Length->setGeometry(ToQRect(bottom.LengthPanel));
+    widgets.Speed->setGeometry(ToQRect(bottom.SpeedPanel));
+    widgets.Third->setGeometry(ToQRect(bottom.ThirdPanel));
+    widgets.Grid1->setGeometry(ToQRect(bottom.Grid1));
+    widgets.Grid2->setGeometry(ToQRect(bottom.Grid2));
+    widgets.ModuleIndicator->move(bottom.Dial.Left - 20, 4);
+    const QFont font = CalibriFont(fontPoints);
+    widgets.Length->setFont(font);
+    widgets.Speed->setFont(font);
+}
+
+void TChartFrm::BuildConePage() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    FCone = std::make_unique<TConePageWidgets>();
+    const TChartPageNames names{
+        {"QcStrPanel", "FsStrPanel", "UStrPanel", "RfStrPanel", "IResStrPanel"},
+        {"QcValuePanel", "FsValuePanel", "UValuePanel", "RfValuePanel", "IresValuePanel"},
+        "CPTLengthPanel", "VelocityPanel", "TemperaturePanel", "CPTInfo1StringGrid",
+        "CPTInfo2StringGrid", "XYCompassChart", "VelocityAnalogMeter"};
+    BuildChartPage(*page, {FCharts.begin(), FCharts.begin() + 5}, names, *FCone);
+    layout->addWidget(FCone->ChartArea, 1);
+    layout->addWidget(FCone->Bottom);
+
+    TDepthChart* qc = FCharts[0];
+    auto* save = new QPushButton(Tr("Save current"));
+    save->setObjectName(QStringLiteral("SaveCurrentButton"));
+    save->setToolTip(Tr("Here you can save the current value when you hit an obstacle"));
+    FCone->Values[0]->parentWidget()->layout()->addWidget(save);
+    connect(save, &QPushButton::clicked, this, &TChartFrm::saveCurrentClicked);
+    FCone->SaveCurrent = save;
+
+    FCone->ScrollUp = new QToolButton(qc);
+    FCone->ScrollUp->setObjectName(QStringLiteral("ScrollUpButton"));
+    FCone->ScrollUp->setArrowType(Qt::UpArrow);
+    connect(FCone->ScrollUp, &QToolButton::clicked, this, [this] { ScrollVertical(-1.0); });
+    FCone->ScrollDown = new QToolButton(qc);
+    FCone->ScrollDown->setObjectName(QStringLiteral("ScrollDownButton"));
+    FCone->ScrollDown->setArrowType(Qt::DownArrow);
+    connect(FCone->ScrollDown, &QToolButton::clicked, this, [this] { ScrollVertical(1.0); });
+    FCone->DepthSimulation = new QCheckBox(Tr("Depth simulation"), qc);
+    FCone->DepthSimulation->setObjectName(QStringLiteral("DepthSimulationCheckBox"));
+    qc->installEventFilter(this);
+
+    FPageControl->addTab(page, Tr("Cone"));
+}
+
+void TChartFrm::BuildMagPage() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    FMag = std::make_unique<TMagPageWidgets>();
+
+    FMag->LoggerDataPanel = new QWidget(page);
+    FMag->LoggerDataPanel->setObjectName(QStringLiteral("LoggerDataPanel"));
+    auto* strip = new QHBoxLayout(FMag->LoggerDataPanel);
+    strip->setContentsMargins(2, 2, 2, 2);
+    FMag->ContinueButton = new QPushButton(QStringLiteral("ST"));
+    FMag->ContinueButton->setFixedWidth(32);
+    FMag->LoggerLine = new QLineEdit;
+    FMag->LoggerLine->setReadOnly(true);
+    FMag->LoggerLine->setFont(CalibriFont(16));
+    FMag->StopButton = new QPushButton(QStringLiteral("SP"));
+    FMag->StopButton->setFixedWidth(32);
+    strip->addWidget(FMag->ContinueButton);
+    strip->addWidget(FMag->LoggerLine, 1);
+    strip->addWidget(FMag->StopButton);
+    FMag->LoggerDataPanel->hide();
+    connect(FMag->ContinueButton, &QPushButton::clicked, this, &TChartFrm::loggerContinueClicked);
+    connect(FMag->StopButton, &QPushButton::clicked, this, &TChartFrm::loggerStopClicked);
+    layout->addWidget(FMag->LoggerDataPanel);
+
+    FMag->DepthSimulationLabel = new QLabel(Tr("Diepte simulatie staat aan!"), page);
+    FMag->DepthSimulationLabel->setObjectName(QStringLiteral("DepthSimulationLabel"));
+    FMag->DepthSimulationLabel->setStyleSheet(QStringLiteral("color: red;"));
+    FMag->DepthSimulationLabel->setFont(CalibriFont(14));
+    FMag->DepthSimulationLabel->hide();
+    layout->addWidget(FMag->DepthSimulationLabel);
+
+    const TChartPageNames names{{"MAGXStrPanel", "MAGYStrPanel", "MAGZStrPanel"},
+                                {"MagxValuePanel", "MAGYValuePanel", "MAGZValuePanel"},
+                                "LengthMagPagePanel", "SpeedMagPagePanel", "QcValueInMagPanel",
+                                "CPTInfo1PageMagStringGrid", "CPTInfo2PageMagStringGrid",
+                                "XYCompassMagPageChart", "VelocityMagPageAnalogMeter"};
+    BuildChartPage(*page, {FCharts.begin() + 5, FCharts.end()}, names, *FMag);
+    layout->addWidget(FMag->ChartArea, 1);
+    layout->addWidget(FMag->Bottom);
+    FPageControl->addTab(page, Tr("Magnetometer"));
+}
+
+void TChartFrm::BuildDissipationPage() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    FPPChart = new TDissipationChart(page);
+    FPPChart->setObjectName(QStringLiteral("PPChart"));
+    layout->addWidget(FPPChart, 1);
+    for (std::size_t bar = 0; bar < FPPPanels.size(); ++bar) {
+        auto* statusBar = new QStatusBar(page);
+        statusBar->setObjectName(QStringLiteral("PPDStatusBar%1").arg(bar + 1));
+        statusBar->setSizeGripEnabled(false);
+        statusBar->setFont(CalibriFont(14));
+        for (QLabel*& label : FPPPanels[bar]) {
+            label = new QLabel(statusBar);
+            label->setFont(CalibriFont(14));
+            statusBar->addWidget(label, 1);
+        }
+        layout->addWidget(statusBar);
+    }
+    // The chart reports its U0, Umax and Umin on the value bar, the second one.
+    connect(FPPChart, &TDissipationChart::panelText, this,
+            [this](int panel, const QString& text) { SetDissipationPanelText(1, panel, text); });
+    FPageControl->addTab(page, Tr("Dissipation test"));
+}
+
+void TChartFrm::SetDissipationPanelText(int bar, int panel, const QString& text) {
+    if (bar >= 0 && bar < 2 && panel >= 0 && panel < DissipationPanelCount)
+        FPPPanels[static_cast<std::size_t>(bar)][static_cast<std::size_t>(panel)]->setText(text);
+}
+
+QString TChartFrm::DissipationPanelText(int bar, int panel) const {
+    if (bar >= 0 && bar < 2 && panel >= 0 && panel < DissipationPanelCount)
+        return FPPPanels[static_cast<std::size_t>(bar)][static_cast<std::size_t>(panel)]->text();
+    return {};
+}
+
+} // namespace terravox

@@ -1,0 +1,362 @@
+#include "display/ChartFrm.h"
+
+#include "../model/CptTestSupport.h"
+#include "display/AnalogMeter.h"
+#include "display/CompassChart.h"
+#include "display/DepthChart.h"
+#include "display/ZeroPageWidget.h"
+#include "files/TVXLogFile_Import.h"
+#include "model/AppSettings.h"
+#include "model/CPTclass.h"
+#include "model/ProcessContext.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace terravox {
+namespace {
+
+using testing::AddRaw;
+
+void Settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class ChartFrmTest : public ::testing::Test {
+protected:
+    ChartFrmTest() { Settings.DepthInterval = 5; }
+
+    TChartFrm& Show(int width = 1200, int height = 800) {
+        Window = std::make_unique<TChartFrm>(Context, Settings);
+        Window->resize(width, height);
+        Window->show();
+        Settle();
+        return *Window;
+    }
+
+    TProcessContext Context;
+    TAppSettings Settings;
+    std::unique_ptr<TChartFrm> Window;
+};
+
+constexpr std::array<TDepthChartId, 5> ConeCharts{TDepthChartId::qcChart, TDepthChartId::fsChart,
+                                                  TDepthChartId::UChart, TDepthChartId::RfChart,
+                                                  TDepthChartId::IResChart};
+
+TEST_F(ChartFrmTest, ConeColumnsAreLaidOutForTheSoundingAtTestStart) {
+    struct TCase {
+        const char* Name;
+        TConeType ConeType;
+        bool PorePressure;
+        TConeLayoutCase Expected;
+    };
+    const TCase cases[] = {
+        {"mechanical with a pore pressure signal", TConeType::ctMechanical, true,
+         TConeLayoutCase::lcMechanical},
+        {"pore pressure", TConeType::ctCompression, true, TConeLayoutCase::lcPorePressure},
+        {"no pore pressure", TConeType::ctCompression, false, TConeLayoutCase::lcNoPorePressure},
+    };
+    for (const TCase& c : cases) {
+        TChartFrm& window = Show();
+        TCpt& cpt = window.ASounding();
+        cpt.ConeInformation().ConeType = c.ConeType;
+        AddRaw(cpt, TSignalIdent::qc, TSignalSource::ch1);
+        AddRaw(cpt, TSignalIdent::fs, TSignalSource::ch2);
+        if (c.PorePressure)
+            AddRaw(cpt, TSignalIdent::u2, TSignalSource::ch3);
+        window.PrepareForCone(cpt);
+        Settle();
+
+        ASSERT_EQ(window.ActivePage(), TChartPage::cpCone) << c.Name;
+        const int W = window.PageControl().widget(0)->width();
+        ASSERT_GT(W, 1000) << c.Name;
+        const TConeColumns expected = ConeColumnLayout(c.Expected, W);
+        for (std::size_t i = 0; i < ConeCharts.size(); ++i) {
+            EXPECT_EQ(window.ColumnVisible(ConeCharts[i]), expected[i].Visible) << c.Name << i;
+            if (!expected[i].Visible)
+                continue;
+            const QRect column = window.ColumnGeometry(ConeCharts[i]);
+            EXPECT_EQ(column.left(), expected[i].Left) << c.Name << i;
+            EXPECT_EQ(column.width(), expected[i].Width) << c.Name << i;
+            EXPECT_GT(column.height(), 300) << c.Name << i;
+        }
+        EXPECT_EQ(window.CaptionText(TDepthChartId::qcChart), "Tip resistance") << c.Name;
+        EXPECT_EQ(window.CaptionText(TDepthChartId::UChart),
+                  c.PorePressure ? "Pore pressure" : "") << c.Name;
+    }
+}
+
+TEST_F(ChartFrmTest, ConductivityModuleNarrowsTheMagnetometerPage) {
+    Settings.UseSMP = true;
+    TChartFrm& window = Show();
+    AddRaw(window.ASounding(), TSignalIdent::qc, TSignalSource::ch1);
+    window.PrepareForCone(window.ASounding());
+    window.ShowPage(TChartPage::cpMagnetometer);
+    Settle();
+    const int W = window.PageControl().widget(6)->width();
+    EXPECT_EQ(window.ColumnGeometry(TDepthChartId::MagXChart).width(), MagColumnLayout(TMagLayoutCase::mlConductivity, W)[0].Width);
+    EXPECT_FALSE(window.ColumnVisible(TDepthChartId::MagZChart));
+    EXPECT_EQ(window.MagTabCaption(), "Conductivity");
+    EXPECT_TRUE(window.PageControl().isTabVisible(6));
+    EXPECT_FALSE(window.PageControl().isTabVisible(3));
+    // The procedure still shows the pages whose tabs are hidden.
+    window.ShowPage(TChartPage::cpZeroValues);
+    EXPECT_EQ(window.ActivePage(), TChartPage::cpZeroValues);
+    EXPECT_TRUE(window.ZeroPage().isVisible());
+}
+
+TEST_F(ChartFrmTest, LengthAndSpeedFontFollowTheWindowWidth) {
+    TChartFrm& window = Show(1280, 700);
+    EXPECT_EQ(window.LengthSpeedFontSize(), 14);
+    window.resize(1281, 700);
+    Settle();
+    EXPECT_EQ(window.LengthSpeedFontSize(), 18);
+    window.resize(1280, 700);
+    Settle();
+    EXPECT_EQ(window.LengthSpeedFontSize(), 14);
+}
+
+TEST_F(ChartFrmTest, DepthViewMovesEveryDepthChartAndIntervalsComeFromTheMenu) {
+    TChartFrm& window = Show();
+    IDigitiserDepthView& view = window;
+    EXPECT_EQ(view.DepthInterval(), 5.0);
+    view.SetDepthAxes(3.0, 8.0);
+    for (TDepthChartId id : {TDepthChartId::qcChart, TDepthChartId::IResChart, TDepthChartId::MagZChart}) {
+        EXPECT_EQ(window.Chart(id).DepthMin(), 3.0);
+        EXPECT_EQ(window.Chart(id).DepthMax(), 8.0);
+    }
+
+    int emitted = 0;
+    QObject::connect(&window, &TChartFrm::intervalChanged, [&emitted](int metres) { emitted = metres; });
+    QAction* tenMetres = nullptr;
+    QAction* fiveMetres = nullptr;
+    for (QAction* action : window.PopupMenu().actions()) {
+        if (action->text() == "10 m")
+            tenMetres = action;
+        if (action->text() == "5 m")
+            fiveMetres = action;
+    }
+    ASSERT_NE(tenMetres, nullptr);
+    ASSERT_NE(fiveMetres, nullptr);
+    EXPECT_TRUE(fiveMetres->isChecked());
+    tenMetres->trigger();
+    EXPECT_EQ(emitted, 10);
+    EXPECT_EQ(view.DepthInterval(), 10.0);
+    EXPECT_EQ(Settings.DepthInterval, 10);
+    EXPECT_TRUE(tenMetres->isChecked());
+    EXPECT_FALSE(fiveMetres->isChecked());
+    EXPECT_EQ(window.Chart(TDepthChartId::fsChart).DepthMin(), 0.0);
+    EXPECT_EQ(window.Chart(TDepthChartId::fsChart).DepthMax(), 10.0);
+
+    // The scroll buttons move the cone charts a metre.
+    QTest::mouseClick(window.findChild<QAbstractButton*>("ScrollDownButton"), Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(window.Chart(TDepthChartId::RfChart).DepthMin(), 1.0);
+    EXPECT_EQ(window.Chart(TDepthChartId::RfChart).DepthMax(), 11.0);
+}
+
+TEST_F(ChartFrmTest, PopupMenuOffersItsItemsInOrder) {
+    TChartFrm& window = Show();
+    window.SetActiveCPT(true);
+    QStringList visible;
+    for (QAction* action : window.PopupMenu().actions())
+        if (action->isVisible())
+            visible << action->text();
+    const QStringList expected{"1 m", "10 m", "15 m", "20 m", "25 m", "50 m", "Print chart",
+                               "CPT Chart", "Magnetic chart", "5 m", "Mag.  FS 0.1 uT",
+                               "Mag.  FS 0.5 uT", "Mag.  FS 1 uT", "Mag.  FS 2 uT", "Mag.  FS 5 uT",
+                               "Mag.  FS 10 uT", "Mag.  FS 20 uT", "Mag.  FS 40 uT",
+                               "Mag.  FS 100 uT", "Mag.  FS 250 uT"};
+    EXPECT_EQ(visible, expected);
+}
+
+TEST_F(ChartFrmTest, LiveValuesReachTheirPanelsAndCompasses) {
+    TChartFrm& window = Show();
+    ILiveValuesView& view = window;
+    struct TCase {
+        TLiveValuePanel Panel;
+        const char* ObjectName;
+    };
+    const TCase cases[] = {
+        {TLiveValuePanel::QcValuePanel, "QcValuePanel"},
+        {TLiveValuePanel::IresValuePanel, "IresValuePanel"},
+        {TLiveValuePanel::TemperaturePanel, "TemperaturePanel"},
+        {TLiveValuePanel::QcValueInMagPanel, "QcValueInMagPanel"},
+        {TLiveValuePanel::MagxValuePanel, "MagxValuePanel"},
+        {TLiveValuePanel::MAGZValuePanel, "MAGZValuePanel"},
+    };
+    for (const TCase& c : cases) {
+        view.SetPanelText(c.Panel, "1.25");
+        view.AppendPanelText(c.Panel, " MPa");
+        const auto* label = window.findChild<QLabel*>(c.ObjectName);
+        ASSERT_NE(label, nullptr) << c.ObjectName;
+        EXPECT_EQ(label->text(), "1.25 MPa") << c.ObjectName;
+        EXPECT_EQ(window.PanelText(c.Panel), "1.25 MPa") << c.ObjectName;
+    }
+    view.SetPanelColor(TLiveValuePanel::FsValuePanel, colors::Red);
+    EXPECT_EQ(window.Panel(TLiveValuePanel::FsValuePanel).palette().color(QPalette::Window),
+              QColor(Qt::red));
+
+    view.SetCompassPosition(3.0, -4.0, false);
+    EXPECT_EQ(window.XYCompassChart().Xpos(), 3.0);
+    EXPECT_EQ(window.XYCompassChart().YPos(), -4.0);
+    EXPECT_EQ(window.XYCompassMagPageChart().Xpos(), 0.0);
+    view.SetCompassPosition(1.0, 2.0, true);
+    EXPECT_EQ(window.XYCompassMagPageChart().YPos(), 2.0);
+
+    IDigitiserDepthView& depth = window;
+    depth.ShowPenetrationLength("12.34 m");
+    const double magDialBefore = window.VelocityMagPageAnalogMeter().Value();
+    depth.ShowSpeed("3.0 cm/s", 3.0, false);
+    EXPECT_EQ(window.LengthText(), "12.34 m");
+    EXPECT_EQ(window.findChild<QLabel*>("LengthMagPagePanel")->text(), "12.34 m");
+    EXPECT_EQ(window.SpeedText(), "3.0 cm/s");
+    EXPECT_EQ(window.VelocityAnalogMeter().Value(), 3.0);
+    EXPECT_EQ(window.VelocityMagPageAnalogMeter().Value(), magDialBefore);
+    EXPECT_EQ(window.findChild<QLabel*>("SpeedMagPagePanel")->text(), "");
+    depth.ShowSpeed("1.5 cm/s", 1.5, true);
+    EXPECT_EQ(window.VelocityMagPageAnalogMeter().Value(), 1.5);
+
+    depth.ShowLoggerDataPanel(true, "1 2 3");
+    EXPECT_FALSE(window.findChild<QWidget*>("LoggerDataPanel")->isHidden());
+    depth.ShowLoggerDataPanel(false, "");
+    EXPECT_TRUE(window.findChild<QWidget*>("LoggerDataPanel")->isHidden());
+}
+
+TEST_F(ChartFrmTest, RunningTestWindowRefusesToCloseUntilAllowed) {
+    QMdiArea area;
+    auto* window = new TChartFrm(Context, Settings);
+    QMdiSubWindow* frame = area.addSubWindow(window);
+    area.resize(1000, 700);
+    area.show();
+    Settle();
+    QPointer<TChartFrm> alive(window);
+
+    bool allowed = false;
+    int closed = 0;
+    window->CanClose = [&allowed] { return allowed; };
+    window->OnClosed = [&closed] { ++closed; };
+    window->SetActiveCPT(true);
+    // The procedure's handle refers to the window without owning it.
+    MakeSoundingWindowHandle(*window).reset();
+    EXPECT_FALSE(frame->close());
+    Settle();
+    ASSERT_FALSE(alive.isNull());
+    EXPECT_EQ(closed, 0);
+
+    allowed = true;
+    EXPECT_TRUE(frame->close());
+    Settle();
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(alive.isNull());
+}
+
+TEST_F(ChartFrmTest, HandleClosesTheWindowForGood) {
+    QMdiArea area;
+    auto* window = new TChartFrm(Context, Settings);
+    area.addSubWindow(window);
+    area.show();
+    Settle();
+    QPointer<TChartFrm> alive(window);
+    window->SetActiveCPT(true);
+    window->CanClose = [] { return false; };
+    auto handle = MakeSoundingWindowHandle(*window);
+    handle->SetCaption("CPT01.TVO");
+    EXPECT_EQ(area.subWindowList().front()->windowTitle(), "CPT01.TVO");
+    handle->Close();
+    Settle();
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+    EXPECT_THROW(handle->ASounding(), std::logic_error);
+}
+
+TEST_F(ChartFrmTest, SaveCurrentEmitsAndFollowsTheCore) {
+    TChartFrm& window = Show();
+    int clicks = 0;
+    QObject::connect(&window, &TChartFrm::saveCurrentClicked, [&clicks] { ++clicks; });
+    QPushButton& button = window.SaveCurrentButton();
+    EXPECT_EQ(button.objectName(), "SaveCurrentButton");
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    window.SetSaveCurrentEnabled(false);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    window.SetSaveCurrentEnabled(true);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(ChartFrmTest, DepthSimulationBoxAndWidenedCaption) {
+    EXPECT_TRUE(Show().findChild<QCheckBox*>("DepthSimulationCheckBox")->isHidden());
+    Settings.DepthSimulationFunction = true;
+    TChartFrm& window = Show();
+    auto* box = window.findChild<QCheckBox*>("DepthSimulationCheckBox");
+    EXPECT_FALSE(box->isHidden());
+    box->setChecked(true);
+    EXPECT_TRUE(static_cast<IDigitiserDepthView&>(window).DepthSimulationChecked());
+
+    QTest::mouseClick(&window.CaptionPanel(TDepthChartId::qcChart), Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(window.CaptionPanel(TDepthChartId::qcChart).width(), 250);
+}
+
+TEST_F(ChartFrmTest, OpenedSoundingFileShowsCaptionsDepthWindowAndCurves) {
+    TChartFrm& window = Show();
+    const std::string file = std::string(TERRAVOX_FIXTURES) + "/files/golden.TVO";
+    TTvoReadResult result;
+    ASSERT_TRUE(ReadCPT_TALVO_LOGFile(window.ASounding(), file, Settings, &result));
+    window.ConnectSignalsToChart(result.PorePressure, true);
+    window.ShowOpenedFile(QString::fromStdString(file));
+    Settle();
+
+    EXPECT_EQ(window.CaptionText(TDepthChartId::qcChart), "Tip resistance MPa");
+    EXPECT_EQ(window.CaptionText(TDepthChartId::fsChart), "Local sleeve friction MPa");
+    EXPECT_EQ(window.CaptionText(TDepthChartId::UChart), "Pore pressure  MPa");
+    EXPECT_EQ(window.Chart(TDepthChartId::qcChart).ValueMax(), 40.0);
+    EXPECT_EQ(window.PanelText(TLiveValuePanel::QcValuePanel), "golden.TVO");
+    EXPECT_EQ(window.windowTitle(), QString::fromStdString(file));
+    EXPECT_EQ(Settings.DepthInterval, 25);
+    for (TDepthChartId id : {TDepthChartId::qcChart, TDepthChartId::MagXChart}) {
+        EXPECT_EQ(window.Chart(id).DepthMin(), 0.0);
+        EXPECT_EQ(window.Chart(id).DepthMax(), 25.0);
+    }
+    EXPECT_FALSE(window.MagChartTimer().isActive());
+    EXPECT_FALSE(window.VelocityAnalogMeter().isVisible());
+
+    const TSignal* qc = window.ASounding().getSignal(TSignalIdent::qc);
+    ASSERT_NE(qc, nullptr);
+    ASSERT_FALSE(qc->ValueList().empty());
+    EXPECT_EQ(window.Chart(TDepthChartId::qcChart).PointCount(0),
+              static_cast<int>(qc->ValueList().size()));
+    EXPECT_EQ(window.Chart(TDepthChartId::UChart).PointCount(0),
+              static_cast<int>(window.ASounding().getSignal(TSignalIdent::u2)->ValueList().size()));
+    EXPECT_EQ(window.GridText(1, 1, 0), "Harbour quay");
+}
+
+TEST_F(ChartFrmTest, SaveChartPdfWritesAPage) {
+    TChartFrm& window = Show(900, 600);
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath("chart.pdf");
+    ASSERT_TRUE(window.SaveChartPdf(pdf));
+    QFile written(pdf);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.read(5).startsWith("%PDF"));
+    EXPECT_GT(written.size(), 1000);
+    EXPECT_FALSE(window.SaveChartPdf(folder.filePath("missing/chart.pdf")));
+}
+
+} // namespace
+} // namespace terravox
