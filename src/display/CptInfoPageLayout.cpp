@@ -100,6 +100,37 @@ QGroupBox* StandardGroup(QWidget* parent, const char* caption, const char* objec
     return box;
 }
 
+// A list whose last entry "Other, namely:" asks for a text below it; the
+// layout of its box, for more rows.
+QFormLayout* ListWithOther(QWidget* parent, const char* caption, const char* objectName,
+                           const QStringList& items, QComboBox*& list, QLineEdit*& other,
+                           const char* otherName) {
+    auto* box = new QGroupBox(T(caption), parent);
+    auto* form = new QFormLayout(box);
+    list = NewCombo(box, objectName, items);
+    form->addRow(list);
+    other = NewLine(box, otherName);
+    form->addRow(other);
+    return form;
+}
+
+// One coordinate: its label (the text depends on the system), the field and
+// the small hemisphere field the GPS fills.
+void AddCoordinateRow(QGridLayout* grid, int row, const QString& name, QLabel*& label,
+                      QLineEdit*& coordinate, QLineEdit*& hemisphere) {
+    QWidget* parent = grid->parentWidget();
+    label = new QLabel(parent);
+    label->setObjectName(name + QStringLiteral("Label"));
+    coordinate = new QLineEdit(parent);
+    coordinate->setObjectName(QStringLiteral("Coor") + name);
+    hemisphere = new QLineEdit(parent);
+    hemisphere->setObjectName(name);
+    hemisphere->setMaximumWidth(30);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(coordinate, row, 1);
+    grid->addWidget(hemisphere, row, 2);
+}
+
 } // namespace
 
 void TCptInfoPageWidget::BuildLayout() {
@@ -240,22 +271,8 @@ void TCptInfoPageWidget::BuildLayout() {
     details->addWidget(e.CoordinateSystem, 0, 0, 1, 3);
     e.OtherCoordinateSystem = NewLine(e.CoordinateDetails, "OtherCoordinateSystem");
     details->addWidget(e.OtherCoordinateSystem, 1, 0, 1, 3);
-    e.NorthSouthLabel = new QLabel(e.CoordinateDetails);
-    e.NorthSouthLabel->setObjectName(QStringLiteral("NorthSouthLabel"));
-    e.CoorNorthSouth = NewLine(e.CoordinateDetails, "CoorNorthSouth");
-    e.NorthSouth = NewLine(e.CoordinateDetails, "NorthSouth");
-    e.NorthSouth->setMaximumWidth(30);
-    details->addWidget(e.NorthSouthLabel, 2, 0);
-    details->addWidget(e.CoorNorthSouth, 2, 1);
-    details->addWidget(e.NorthSouth, 2, 2);
-    e.EastWestLabel = new QLabel(e.CoordinateDetails);
-    e.EastWestLabel->setObjectName(QStringLiteral("EastWestLabel"));
-    e.CoorEastWest = NewLine(e.CoordinateDetails, "CoorEastWest");
-    e.EastWest = NewLine(e.CoordinateDetails, "EastWest");
-    e.EastWest->setMaximumWidth(30);
-    details->addWidget(e.EastWestLabel, 3, 0);
-    details->addWidget(e.CoorEastWest, 3, 1);
-    details->addWidget(e.EastWest, 3, 2);
+    AddCoordinateRow(details, 2, "NorthSouth", e.NorthSouthLabel, e.CoorNorthSouth, e.NorthSouth);
+    AddCoordinateRow(details, 3, "EastWest", e.EastWestLabel, e.CoorEastWest, e.EastWest);
     e.GpsLabel1 = new QLabel(e.CoordinateDetails);
     e.GpsLabel1->setObjectName(QStringLiteral("GpsLabel1"));
     e.GpsLabel2 = new QLabel(e.CoordinateDetails);
@@ -272,27 +289,20 @@ void TCptInfoPageWidget::BuildLayout() {
     coordinateLayout->addWidget(e.CoordinateDetails);
     right->addWidget(coordinateBox);
 
-    auto* predrillBox = new QGroupBox(T("Predrilling or trenching depth:"), content);
-    auto* predrillForm = new QFormLayout(predrillBox);
-    e.PredrillingType = NewCombo(predrillBox, "PredrillingType",
-                                 {T("No pilot hole"), T("Predrilling"), T("Core drilling"),
-                                  T("Trenching"), T("Other, namely:")});
-    predrillForm->addRow(e.PredrillingType);
-    e.PredrillingText = NewLine(predrillBox, "PredrillingText");
-    predrillForm->addRow(e.PredrillingText);
+    QFormLayout* predrillForm = ListWithOther(
+        content, "Predrilling or trenching depth:", "PredrillingType",
+        {T("No pilot hole"), T("Predrilling"), T("Core drilling"), T("Trenching"),
+         T("Other, namely:")},
+        e.PredrillingType, e.PredrillingText, "PredrillingText");
+    QWidget* predrillBox = predrillForm->parentWidget();
     e.PredrillDepth = NewLine(predrillBox, "PredrillDepth");
     predrillForm->addRow(T("Pre drilling depth:"), WithUnit(predrillBox, e.PredrillDepth, "[m]"));
     right->addWidget(predrillBox);
-
-    auto* backfillBox = new QGroupBox(T("Method of back filling the hole:"), content);
-    auto* backfillLayout = new QVBoxLayout(backfillBox);
-    e.BackfillingType = NewCombo(backfillBox, "BackfillingType",
-                                 {T("Hole was not filled"), T("Original soil"), T("Coarse sand"),
-                                  T("Grout"), T("Other, namely:")});
-    backfillLayout->addWidget(e.BackfillingType);
-    e.BackfillingText = NewLine(backfillBox, "BackfillingText");
-    backfillLayout->addWidget(e.BackfillingText);
-    right->addWidget(backfillBox);
+    right->addWidget(ListWithOther(content, "Method of back filling the hole:", "BackfillingType",
+                                   {T("Hole was not filled"), T("Original soil"),
+                                    T("Coarse sand"), T("Grout"), T("Other, namely:")},
+                                   e.BackfillingType, e.BackfillingText, "BackfillingText")
+                         ->parentWidget());
 
     auto* standardBox = new QGroupBox(T("Standard"), content);
     auto* standardLayout = new QHBoxLayout(standardBox);

@@ -1,5 +1,7 @@
 #include "display/CptInfoPageWidget.h"
 
+#include "FindChild.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,11 +20,7 @@
 namespace terravox {
 namespace {
 
-template <typename W> W* Find(QWidget& page, const char* name) {
-    W* widget = page.findChild<W*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
+using testing::Find;
 
 bool Shown(QWidget& page, const char* name) {
     auto* widget = Find<QWidget>(page, name);

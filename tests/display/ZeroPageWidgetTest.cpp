@@ -1,5 +1,7 @@
 #include "display/ZeroPageWidget.h"
 
+#include "FindChild.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QSignalSpy>
@@ -13,11 +15,7 @@
 namespace terravox {
 namespace {
 
-template <typename W> W* Find(QWidget& page, const char* name) {
-    W* widget = page.findChild<W*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
+using testing::Find;
 
 TEST(ZeroPageWidget, GridShowsCellsAndGrowsForExtraChannels) {
     TZeroPageWidget page;
