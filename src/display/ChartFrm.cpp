@@ -30,13 +30,16 @@ namespace terravox {
 
 namespace {
 
-QString Tr(const char* english) { return QString::fromStdString(tr(english)); }
+QString Tr(const char* english) {
+    return QString::fromStdString(tr(english));
+}
 
-constexpr std::array<const char*, 8> ChartNames{"qcChart",   "fsChart",   "UChart",
-                                                "RfChart",   "IResChart", "MagXChart",
-                                                "MagYChart", "MagZChart"};
+constexpr std::array<const char*, 8> ChartNames{"qcChart",   "fsChart",   "UChart",    "RfChart",
+                                                "IResChart", "MagXChart", "MagYChart", "MagZChart"};
 
-constexpr std::size_t Index(TDepthChartId id) { return static_cast<std::size_t>(id); }
+constexpr std::size_t Index(TDepthChartId id) {
+    return static_cast<std::size_t>(id);
+}
 constexpr int MagChartTimerInterval = 200;
 constexpr int WidenedCaptionWidth = 250;
 
@@ -88,8 +91,8 @@ void TChartFrm::FormCreate() {
     // A new window shows its tabs once it knows its sounding (ViewTabs).
     FPageControl->tabBar()->hide();
 
-    FConeCharts = new TConeChartGroup({FCharts[0], FCharts[1], FCharts[2], FCharts[3], FCharts[4]},
-                                      this);
+    FConeCharts =
+        new TConeChartGroup({FCharts[0], FCharts[1], FCharts[2], FCharts[3], FCharts[4]}, this);
     FMagCharts = new TMagChartGroup({FCharts[5], FCharts[6], FCharts[7]}, this);
     FMagCharts->mag_FS_Cnst = 5.0;
 
@@ -126,29 +129,61 @@ void TChartFrm::FormShow() {
     }
 }
 
-TCpt& TChartFrm::ASounding() { return *FSounding; }
-const TCpt& TChartFrm::ASounding() const { return *FSounding; }
+TCpt& TChartFrm::ASounding() {
+    return *FSounding;
+}
+const TCpt& TChartFrm::ASounding() const {
+    return *FSounding;
+}
 
-QTabWidget& TChartFrm::PageControl() { return *FPageControl; }
+QTabWidget& TChartFrm::PageControl() {
+    return *FPageControl;
+}
 
-void TChartFrm::ShowPage(TChartPage page) { FPageControl->setCurrentIndex(static_cast<int>(page)); }
+void TChartFrm::ShowPage(TChartPage page) {
+    FPageControl->setCurrentIndex(static_cast<int>(page));
+}
 
 TChartPage TChartFrm::ActivePage() const {
     return static_cast<TChartPage>(FPageControl->currentIndex());
 }
 
-TCptInfoPageWidget& TChartFrm::InfoPage() { return *FInfoPage; }
-TZeroPageWidget& TChartFrm::ZeroPage() { return *FZeroPage; }
-TDepthChart& TChartFrm::Chart(TDepthChartId id) { return *FCharts[Index(id)]; }
-TDissipationChart& TChartFrm::PPChart() { return *FPPChart; }
-TConeChartGroup& TChartFrm::ConeCharts() { return *FConeCharts; }
-TMagChartGroup& TChartFrm::MagCharts() { return *FMagCharts; }
-TAnalogMeter& TChartFrm::VelocityAnalogMeter() { return *FCone->Dial; }
-TAnalogMeter& TChartFrm::VelocityMagPageAnalogMeter() { return *FMag->Dial; }
-TCompassChart& TChartFrm::XYCompassChart() { return *FCone->Compass; }
-TCompassChart& TChartFrm::XYCompassMagPageChart() { return *FMag->Compass; }
-QTimer& TChartFrm::MagChartTimer() { return *FMagChartTimer; }
-QPushButton& TChartFrm::SaveCurrentButton() const { return *FCone->SaveCurrent; }
+TCptInfoPageWidget& TChartFrm::InfoPage() {
+    return *FInfoPage;
+}
+TZeroPageWidget& TChartFrm::ZeroPage() {
+    return *FZeroPage;
+}
+TDepthChart& TChartFrm::Chart(TDepthChartId id) {
+    return *FCharts[Index(id)];
+}
+TDissipationChart& TChartFrm::PPChart() {
+    return *FPPChart;
+}
+TConeChartGroup& TChartFrm::ConeCharts() {
+    return *FConeCharts;
+}
+TMagChartGroup& TChartFrm::MagCharts() {
+    return *FMagCharts;
+}
+TAnalogMeter& TChartFrm::VelocityAnalogMeter() {
+    return *FCone->Dial;
+}
+TAnalogMeter& TChartFrm::VelocityMagPageAnalogMeter() {
+    return *FMag->Dial;
+}
+TCompassChart& TChartFrm::XYCompassChart() {
+    return *FCone->Compass;
+}
+TCompassChart& TChartFrm::XYCompassMagPageChart() {
+    return *FMag->Compass;
+}
+QTimer& TChartFrm::MagChartTimer() {
+    return *FMagChartTimer;
+}
+QPushButton& TChartFrm::SaveCurrentButton() const {
+    return *FCone->SaveCurrent;
+}
 
 void TChartFrm::SetActiveCPT(bool Value) {
     FActiveCPT = Value;
@@ -212,17 +247,25 @@ void TChartFrm::LayoutMagPage() {
     PlaceChartPage(*FMag, {columns.begin(), columns.end()}, LengthSpeedFontPoints(width()));
 }
 
-int TChartFrm::LengthSpeedFontSize() const { return FCone->Length->font().pointSize(); }
+int TChartFrm::LengthSpeedFontSize() const {
+    return FCone->Length->font().pointSize();
+}
 
-QString TChartFrm::LengthText() const { return FCone->Length->text(); }
-QString TChartFrm::SpeedText() const { return FCone->Speed->text(); }
+QString TChartFrm::LengthText() const {
+    return FCone->Length->text();
+}
+QString TChartFrm::SpeedText() const {
+    return FCone->Speed->text();
+}
 
 QLabel& TChartFrm::CaptionPanel(TDepthChartId id) const {
     const std::size_t i = Index(id);
     return i < 5 ? *FCone->Captions[i] : *FMag->Captions[i - 5];
 }
 
-QString TChartFrm::CaptionText(TDepthChartId id) const { return CaptionPanel(id).text(); }
+QString TChartFrm::CaptionText(TDepthChartId id) const {
+    return CaptionPanel(id).text();
+}
 
 QString TChartFrm::MagTabCaption() const {
     return FPageControl->tabText(static_cast<int>(TChartPage::cpMagnetometer));
@@ -255,7 +298,9 @@ QRect TChartFrm::ColumnGeometry(TDepthChartId id) const {
     return ColumnOf(FCone->Columns, FMag->Columns, id)->geometry();
 }
 
-void TChartFrm::ScrollVertical(double Value) { FConeCharts->ScrollVertical(Value); }
+void TChartFrm::ScrollVertical(double Value) {
+    FConeCharts->ScrollVertical(Value);
+}
 
 void TChartFrm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
@@ -284,7 +329,10 @@ void TChartFrm::closeEvent(QCloseEvent* event) {
 bool TChartFrm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress &&
         (watched == FCone->Captions[0] || watched == FMag->Captions[0])) {
-        FCone->Captions[0]->setFixedWidth(WidenedCaptionWidth);
+        QLabel* caption = FCone->Captions[0];
+        // Widened, it keeps to the column's left edge.
+        caption->parentWidget()->layout()->setAlignment(caption, Qt::AlignLeft);
+        caption->setFixedWidth(WidenedCaptionWidth);
     } else if (event->type() == QEvent::Resize && watched == FCharts[0]) {
         PlaceQcChartButtons();
     }

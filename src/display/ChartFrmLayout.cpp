@@ -12,7 +12,9 @@ namespace terravox {
 
 namespace {
 
-int Px(double value) { return static_cast<int>(std::lround(value)); }
+int Px(double value) {
+    return static_cast<int>(std::lround(value));
+}
 
 TLayoutColumn Column(double left, double width, int pageWidth) {
     return {Px(left * pageWidth), Px(width * pageWidth), true};
@@ -42,7 +44,9 @@ constexpr auto qcIdents = {TSignalIdent::qc, TSignalIdent::qc_a};
 constexpr auto fsIdents = {TSignalIdent::fs_a, TSignalIdent::fs, TSignalIdent::fs_SubCone};
 constexpr auto uIdents = {TSignalIdent::u1, TSignalIdent::u2, TSignalIdent::u3};
 
-constexpr auto ix(TConeColumn column) { return static_cast<std::size_t>(column); }
+constexpr auto ix(TConeColumn column) {
+    return static_cast<std::size_t>(column);
+}
 
 } // namespace
 
@@ -63,8 +67,8 @@ TConeColumns ConeColumnLayout(TConeLayoutCase layoutCase, int pageWidth) {
     case TConeLayoutCase::lcNoPorePressure:
         break;
     }
-    return {Column(0.0, 0.3617, W), Column(0.3617, 0.21276, W), Hidden,
-            Column(0.57446, 0.21276, W), Column(0.78722, 0.21276, W)};
+    return {Column(0.0, 0.3617, W), Column(0.3617, 0.21276, W), Hidden, Column(0.57446, 0.21276, W),
+            Column(0.78722, 0.21276, W)};
 }
 
 TMagLayoutCase GetMagLayoutCase(bool conductivityModule, bool conductivityMeter) {
@@ -79,7 +83,9 @@ TMagColumns MagColumnLayout(TMagLayoutCase layoutCase, int pageWidth) {
     return {Column(0.0, 0.325, W), Column(0.33, 0.325, W), Column(0.66, 0.325, W)};
 }
 
-int LengthSpeedFontPoints(int clientWidth) { return clientWidth <= 1280 ? 14 : 18; }
+int LengthSpeedFontPoints(int clientWidth) {
+    return clientWidth <= 1280 ? 14 : 18;
+}
 
 TBottomPanelLayout BottomPanelLayout(const TLayoutColumn& first, const TLayoutColumn& second,
                                      const TLayoutColumn& third, int width, int height) {

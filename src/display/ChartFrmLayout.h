@@ -74,11 +74,11 @@ struct TAxisRange {
 // Caption texts (English; the window translates them) and axis presets. An
 // empty optional leaves the chart's range as it is.
 struct TChartCaptions {
-    std::array<std::string, 5> Cone;                    // TConeColumn order
-    std::array<std::string, 3> Mag;                     // X, Y, Z
+    std::array<std::string, 5> Cone; // TConeColumn order
+    std::array<std::string, 3> Mag;  // X, Y, Z
     std::string MagTabCaption = "Magnetometer";
-    std::array<std::optional<TAxisRange>, 5> ConeAxes;  // TConeColumn order
-    std::array<std::optional<TAxisRange>, 3> MagAxes;   // X, Y, Z
+    std::array<std::optional<TAxisRange>, 5> ConeAxes; // TConeColumn order
+    std::array<std::optional<TAxisRange>, 3> MagAxes;  // X, Y, Z
 };
 
 // What the window shows when recording starts. `conductivityModule`: the

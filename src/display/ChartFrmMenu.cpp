@@ -26,7 +26,9 @@ namespace terravox {
 
 namespace {
 
-QString Tr(const char* english) { return QString::fromStdString(tr(english)); }
+QString Tr(const char* english) {
+    return QString::fromStdString(tr(english));
+}
 
 constexpr std::array<int, 7> IntervalMetres{1, 5, 10, 15, 20, 25, 50};
 
@@ -60,14 +62,14 @@ void TChartFrm::BuildPopupMenu() {
         addInterval(metres);
     FPopupMenu->addAction(Tr("Print chart"), this, &TChartFrm::PrintChart);
     FPopupMenu->addAction(Tr("CPT Chart"), this, [this] { ShowPage(TChartPage::cpCone); });
-    FPopupMenu->addAction(Tr("Magnetic chart"), this, [this] { ShowPage(TChartPage::cpMagnetometer); });
+    FPopupMenu->addAction(Tr("Magnetic chart"), this,
+                          [this] { ShowPage(TChartPage::cpMagnetometer); });
     addInterval(5);
     FIntervalActions[IntervalIndex(5)]->setChecked(true);
 
     auto* fullScales = new QActionGroup(this);
     for (double fs : {0.1, 0.5, 1.0, 2.0, 5.0, 10.0, 20.0, 40.0, 100.0, 250.0}) {
-        QAction* action =
-            FPopupMenu->addAction(QStringLiteral("Mag.  FS %1 uT").arg(fs));
+        QAction* action = FPopupMenu->addAction(QStringLiteral("Mag.  FS %1 uT").arg(fs));
         action->setCheckable(true);
         action->setChecked(fs == 5.0);
         fullScales->addAction(action);
@@ -83,9 +85,13 @@ void TChartFrm::BuildPopupMenu() {
     FCloseAllAction->setVisible(false);
 }
 
-QMenu& TChartFrm::PopupMenu() { return *FPopupMenu; }
+QMenu& TChartFrm::PopupMenu() {
+    return *FPopupMenu;
+}
 
-void TChartFrm::ShowPopupMenuAtCursor() { FPopupMenu->popup(QCursor::pos()); }
+void TChartFrm::ShowPopupMenuAtCursor() {
+    FPopupMenu->popup(QCursor::pos());
+}
 
 void TChartFrm::SetInterval(int metres) {
     DepthInterval = metres;
@@ -95,13 +101,27 @@ void TChartFrm::SetInterval(int metres) {
         FIntervalActions[index]->setChecked(true);
 }
 
-void TChartFrm::Set1mInterval() { SetInterval(1); }
-void TChartFrm::Set5mInterval() { SetInterval(5); }
-void TChartFrm::Set10mInterval() { SetInterval(10); }
-void TChartFrm::Set15mInterval() { SetInterval(15); }
-void TChartFrm::Set20mInterval() { SetInterval(20); }
-void TChartFrm::Set25mInterval() { SetInterval(25); }
-void TChartFrm::Set50mInterval() { SetInterval(50); }
+void TChartFrm::Set1mInterval() {
+    SetInterval(1);
+}
+void TChartFrm::Set5mInterval() {
+    SetInterval(5);
+}
+void TChartFrm::Set10mInterval() {
+    SetInterval(10);
+}
+void TChartFrm::Set15mInterval() {
+    SetInterval(15);
+}
+void TChartFrm::Set20mInterval() {
+    SetInterval(20);
+}
+void TChartFrm::Set25mInterval() {
+    SetInterval(25);
+}
+void TChartFrm::Set50mInterval() {
+    SetInterval(50);
+}
 
 bool TChartFrm::RenderToPage(QPagedPaintDevice& device) {
     QPainter painter;

@@ -22,7 +22,9 @@ namespace terravox {
 
 namespace {
 
-QString Tr(const char* english) { return QString::fromStdString(tr(english)); }
+QString Tr(const char* english) {
+    return QString::fromStdString(tr(english));
+}
 
 constexpr int BottomPanelHeight = 150;
 
@@ -36,7 +38,8 @@ QLabel* MakePanel(QWidget* parent, const char* name) {
     return label;
 }
 
-QTableWidget* MakeGrid(QWidget* parent, const char* name, const std::array<const char*, 4>& labels) {
+QTableWidget* MakeGrid(QWidget* parent, const char* name,
+                       const std::array<const char*, 4>& labels) {
     auto* grid = new QTableWidget(4, 2, parent);
     grid->setObjectName(QString::fromLatin1(name));
     grid->horizontalHeader()->hide();
@@ -53,7 +56,16 @@ QTableWidget* MakeGrid(QWidget* parent, const char* name, const std::array<const
     return grid;
 }
 
-QRect ToQRect(const TLayoutRect& r) { return {r.Left, r.Top, r.Width, r.Height}; }
+QVBoxLayout* MakePageLayout(QWidget* page) {
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
+
+QRect ToQRect(const TLayoutRect& r) {
+    return {r.Left, r.Top, r.Width, r.Height};
+}
 
 } // namespace
 
@@ -66,18 +78,13 @@ void BuildChartPage(QWidget& page, const std::vector<TDepthChart*>& charts,
 
     for (std::size_t i = 0; i < charts.size(); ++i) {
         auto* column = new QWidget(widgets.ChartArea);
-        auto* layout = new QVBoxLayout(column);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
+        QVBoxLayout* layout = MakePageLayout(column);
         charts[i]->setParent(column);
         layout->addWidget(charts[i], 1);
         QLabel* caption = MakePanel(column, names.Captions[i]);
         caption->setFont(CalibriFont(12));
         caption->setFixedHeight(26);
-        // A caption given a width of its own stays at the column's left.
-        layout->addWidget(caption, 0, Qt::AlignLeft);
-        caption->setMinimumWidth(0);
-        caption->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        layout->addWidget(caption);
         auto* valueRow = new QWidget(column);
         valueRow->setFixedHeight(36);
         auto* valueLayout = new QHBoxLayout(valueRow);
@@ -99,9 +106,9 @@ void BuildChartPage(QWidget& page, const std::vector<TDepthChart*>& charts,
     widgets.Third->setFont(CalibriFont(14));
     widgets.Grid1 = MakeGrid(bottom, names.Grid1,
                              {"Project name:", "Location:", "CPT test no.:", "CPT according to:"});
-    widgets.Grid2 = MakeGrid(bottom, names.Grid2,
-                             {"Connected instrument:", "Date of last calibration:", "Date & time:",
-                              "Start time CPT:"});
+    widgets.Grid2 = MakeGrid(
+        bottom, names.Grid2,
+        {"Connected instrument:", "Date of last calibration:", "Date & time:", "Start time CPT:"});
     // The conductivity module's link: a round lamp, grey until the module talks.
     widgets.ModuleIndicator = new QLabel(bottom);
     widgets.ModuleIndicator->setFixedSize(16, 16);
@@ -150,15 +157,18 @@ void PlaceChartPage(TChartPageWidgets& widgets, const std::vector<TLayoutColumn>
 
 void TChartFrm::BuildConePage() {
     auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QVBoxLayout* layout = MakePageLayout(page);
     FCone = std::make_unique<TConePageWidgets>();
     const TChartPageNames names{
         {"QcStrPanel", "FsStrPanel", "UStrPanel", "RfStrPanel", "IResStrPanel"},
         {"QcValuePanel", "FsValuePanel", "UValuePanel", "RfValuePanel", "IresValuePanel"},
-        "CPTLengthPanel", "VelocityPanel", "TemperaturePanel", "CPTInfo1StringGrid",
-        "CPTInfo2StringGrid", "XYCompassChart", "VelocityAnalogMeter"};
+        "CPTLengthPanel",
+        "VelocityPanel",
+        "TemperaturePanel",
+        "CPTInfo1StringGrid",
+        "CPTInfo2StringGrid",
+        "XYCompassChart",
+        "VelocityAnalogMeter"};
     BuildChartPage(*page, {FCharts.begin(), FCharts.begin() + 5}, names, *FCone);
     layout->addWidget(FCone->ChartArea, 1);
     layout->addWidget(FCone->Bottom);
@@ -188,9 +198,7 @@ void TChartFrm::BuildConePage() {
 
 void TChartFrm::BuildMagPage() {
     auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QVBoxLayout* layout = MakePageLayout(page);
     FMag = std::make_unique<TMagPageWidgets>();
 
     FMag->LoggerDataPanel = new QWidget(page);
@@ -221,9 +229,13 @@ void TChartFrm::BuildMagPage() {
 
     const TChartPageNames names{{"MAGXStrPanel", "MAGYStrPanel", "MAGZStrPanel"},
                                 {"MagxValuePanel", "MAGYValuePanel", "MAGZValuePanel"},
-                                "LengthMagPagePanel", "SpeedMagPagePanel", "QcValueInMagPanel",
-                                "CPTInfo1PageMagStringGrid", "CPTInfo2PageMagStringGrid",
-                                "XYCompassMagPageChart", "VelocityMagPageAnalogMeter"};
+                                "LengthMagPagePanel",
+                                "SpeedMagPagePanel",
+                                "QcValueInMagPanel",
+                                "CPTInfo1PageMagStringGrid",
+                                "CPTInfo2PageMagStringGrid",
+                                "XYCompassMagPageChart",
+                                "VelocityMagPageAnalogMeter"};
     BuildChartPage(*page, {FCharts.begin() + 5, FCharts.end()}, names, *FMag);
     layout->addWidget(FMag->ChartArea, 1);
     layout->addWidget(FMag->Bottom);
@@ -232,8 +244,7 @@ void TChartFrm::BuildMagPage() {
 
 void TChartFrm::BuildDissipationPage() {
     auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* layout = MakePageLayout(page);
     FPPChart = new TDissipationChart(page);
     FPPChart->setObjectName(QStringLiteral("PPChart"));
     layout->addWidget(FPPChart, 1);

@@ -29,9 +29,13 @@ namespace terravox {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
-constexpr std::size_t PanelIndex(TLiveValuePanel panel) { return static_cast<std::size_t>(panel); }
+constexpr std::size_t PanelIndex(TLiveValuePanel panel) {
+    return static_cast<std::size_t>(panel);
+}
 
 void SetCell(QTableWidget* grid, int row, const QString& text) {
     if (QTableWidgetItem* item = grid->item(row, 1))
@@ -66,7 +70,9 @@ QLabel& TChartFrm::Panel(TLiveValuePanel panel) const {
     }
 }
 
-QString TChartFrm::PanelText(TLiveValuePanel panel) const { return Panel(panel).text(); }
+QString TChartFrm::PanelText(TLiveValuePanel panel) const {
+    return Panel(panel).text();
+}
 
 void TChartFrm::SetPanelText(TLiveValuePanel panel, const std::string& text) {
     Panel(panel).setText(Q(text));
@@ -118,17 +124,24 @@ void TChartFrm::SetDepthAxes(double minimum, double maximum) {
     FMagCharts->SetDepthAxes(minimum, maximum);
 }
 
-void TChartFrm::SetSaveCurrentEnabled(bool enabled) { FCone->SaveCurrent->setEnabled(enabled); }
+void TChartFrm::SetSaveCurrentEnabled(bool enabled) {
+    FCone->SaveCurrent->setEnabled(enabled);
+}
 
-bool TChartFrm::DepthSimulationChecked() const { return FCone->DepthSimulation->isChecked(); }
+bool TChartFrm::DepthSimulationChecked() const {
+    return FCone->DepthSimulation->isChecked();
+}
 
 void TChartFrm::ConnectSignalsToChart(bool U_used, bool TvoImport) {
-    BindSignalsToCharts(*FSounding, FCharts, FMagCharts, U_used, TvoImport, FSettings.BackgroundColor,
-                        FSettings.GridColor);
+    BindSignalsToCharts(*FSounding, FCharts, FMagCharts, U_used, TvoImport,
+                        FSettings.BackgroundColor, FSettings.GridColor);
     FormResize();
 }
 
-void TChartFrm::ShowClock(const QString& text) { SetCell(FCone->Grid2, 2, text); SetCell(FMag->Grid2, 2, text); }
+void TChartFrm::ShowClock(const QString& text) {
+    SetCell(FCone->Grid2, 2, text);
+    SetCell(FMag->Grid2, 2, text);
+}
 
 void TChartFrm::ApplyCaptions(const TChartCaptions& captions) {
     for (std::size_t i = 0; i < captions.Cone.size(); ++i) {
@@ -141,15 +154,16 @@ void TChartFrm::ApplyCaptions(const TChartCaptions& captions) {
         if (const auto& range = captions.MagAxes[i])
             FCharts[5 + i]->SetValueRange(range->Minimum, range->Maximum);
     }
-    FPageControl->setTabText(static_cast<int>(TChartPage::cpMagnetometer), Q(captions.MagTabCaption));
+    FPageControl->setTabText(static_cast<int>(TChartPage::cpMagnetometer),
+                             Q(captions.MagTabCaption));
 }
 
 void TChartFrm::FillInfoGrids(const TCpt& sounding) {
     std::string instrument = FileNameOnly(FSettings.ConeFileNamePath);
     if (!FSettings.ModuleFileNamePath.empty())
         instrument += " / " + FileNameOnly(FSettings.ModuleFileNamePath);
-    const std::string standard = sounding.Standard + "  " + terravox::tr("Application class") + " " +
-                                 ApplicationClassText(sounding.Application_class);
+    const std::string standard = sounding.Standard + "  " + terravox::tr("Application class") +
+                                 " " + ApplicationClassText(sounding.Application_class);
     const std::string start =
         FormatDateDMY(sounding.StartDate) + " " + FormatTimeHMS(sounding.StartTime);
     for (TChartPageWidgets* page : {static_cast<TChartPageWidgets*>(FCone.get()),
@@ -171,8 +185,8 @@ void TChartFrm::PrepareForCone(const TCpt& sounding) {
              Is_it_a_Gamma_meter(list) || sounding.getSignal(TSignalIdent::EC_TVX_EC) != nullptr);
     U_pressent = UPressent_and_used(list, FSettings);
     FMechanical = sounding.ConeInformation().ConeType == TConeType::ctMechanical;
-    FMagLayout = GetMagLayoutCase(FSettings.UseSMP,
-                                  sounding.getSignal(TSignalIdent::EC_TVX_EC) != nullptr);
+    FMagLayout =
+        GetMagLayoutCase(FSettings.UseSMP, sounding.getSignal(TSignalIdent::EC_TVX_EC) != nullptr);
     FormResize();
     ApplyCaptions(TestStartCaptions(sounding, FSettings.UseSMP));
     FillInfoGrids(sounding);

@@ -18,9 +18,14 @@ TEST(ChartFrmLayout, ConeColumnsFollowTheCase) {
     const int W = 1000;
     const TLayoutColumn hidden{0, 0, false};
     const TCase cases[] = {
-        {TConeLayoutCase::lcMechanical, {{{0, 500, true}, {500, 500, true}, hidden, hidden, hidden}}},
+        {TConeLayoutCase::lcMechanical,
+         {{{0, 500, true}, {500, 500, true}, hidden, hidden, hidden}}},
         {TConeLayoutCase::lcPorePressure,
-         {{{0, 298, true}, {298, 175, true}, {474, 175, true}, {649, 175, true}, {825, 175, true}}}},
+         {{{0, 298, true},
+           {298, 175, true},
+           {474, 175, true},
+           {649, 175, true},
+           {825, 175, true}}}},
         {TConeLayoutCase::lcNoPorePressure,
          {{{0, 362, true}, {362, 213, true}, hidden, {574, 213, true}, {787, 213, true}}}},
     };
@@ -37,8 +42,9 @@ TEST(ChartFrmLayout, MechanicalConeWinsOverPorePressure) {
 // The visible columns tile the page: each starts where the one before ends and
 // the last ends at the page's right edge, give or take the rounding.
 TEST(ChartFrmLayout, VisibleConeColumnsTileThePage) {
-    for (TConeLayoutCase layoutCase : {TConeLayoutCase::lcMechanical, TConeLayoutCase::lcPorePressure,
-                                       TConeLayoutCase::lcNoPorePressure}) {
+    for (TConeLayoutCase layoutCase :
+         {TConeLayoutCase::lcMechanical, TConeLayoutCase::lcPorePressure,
+          TConeLayoutCase::lcNoPorePressure}) {
         for (int W : {640, 1280, 1281, 1917}) {
             int right = 0;
             int widths = 0;

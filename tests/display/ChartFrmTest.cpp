@@ -94,8 +94,8 @@ TEST_F(ChartFrmTest, ConeColumnsAreLaidOutForTheSoundingAtTestStart) {
             EXPECT_GT(column.height(), 300) << c.Name << i;
         }
         EXPECT_EQ(window.CaptionText(TDepthChartId::qcChart), "Tip resistance") << c.Name;
-        EXPECT_EQ(window.CaptionText(TDepthChartId::UChart),
-                  c.PorePressure ? "Pore pressure" : "") << c.Name;
+        EXPECT_EQ(window.CaptionText(TDepthChartId::UChart), c.PorePressure ? "Pore pressure" : "")
+            << c.Name;
     }
 }
 
@@ -107,7 +107,8 @@ TEST_F(ChartFrmTest, ConductivityModuleNarrowsTheMagnetometerPage) {
     window.ShowPage(TChartPage::cpMagnetometer);
     Settle();
     const int W = window.PageControl().widget(6)->width();
-    EXPECT_EQ(window.ColumnGeometry(TDepthChartId::MagXChart).width(), MagColumnLayout(TMagLayoutCase::mlConductivity, W)[0].Width);
+    EXPECT_EQ(window.ColumnGeometry(TDepthChartId::MagXChart).width(),
+              MagColumnLayout(TMagLayoutCase::mlConductivity, W)[0].Width);
     EXPECT_FALSE(window.ColumnVisible(TDepthChartId::MagZChart));
     EXPECT_EQ(window.MagTabCaption(), "Conductivity");
     EXPECT_TRUE(window.PageControl().isTabVisible(6));
@@ -134,13 +135,15 @@ TEST_F(ChartFrmTest, DepthViewMovesEveryDepthChartAndIntervalsComeFromTheMenu) {
     IDigitiserDepthView& view = window;
     EXPECT_EQ(view.DepthInterval(), 5.0);
     view.SetDepthAxes(3.0, 8.0);
-    for (TDepthChartId id : {TDepthChartId::qcChart, TDepthChartId::IResChart, TDepthChartId::MagZChart}) {
+    for (TDepthChartId id :
+         {TDepthChartId::qcChart, TDepthChartId::IResChart, TDepthChartId::MagZChart}) {
         EXPECT_EQ(window.Chart(id).DepthMin(), 3.0);
         EXPECT_EQ(window.Chart(id).DepthMax(), 8.0);
     }
 
     int emitted = 0;
-    QObject::connect(&window, &TChartFrm::intervalChanged, [&emitted](int metres) { emitted = metres; });
+    QObject::connect(&window, &TChartFrm::intervalChanged,
+                     [&emitted](int metres) { emitted = metres; });
     QAction* tenMetres = nullptr;
     QAction* fiveMetres = nullptr;
     for (QAction* action : window.PopupMenu().actions()) {
@@ -175,11 +178,26 @@ TEST_F(ChartFrmTest, PopupMenuOffersItsItemsInOrder) {
     for (QAction* action : window.PopupMenu().actions())
         if (action->isVisible())
             visible << action->text();
-    const QStringList expected{"1 m", "10 m", "15 m", "20 m", "25 m", "50 m", "Print chart",
-                               "CPT Chart", "Magnetic chart", "5 m", "Mag.  FS 0.1 uT",
-                               "Mag.  FS 0.5 uT", "Mag.  FS 1 uT", "Mag.  FS 2 uT", "Mag.  FS 5 uT",
-                               "Mag.  FS 10 uT", "Mag.  FS 20 uT", "Mag.  FS 40 uT",
-                               "Mag.  FS 100 uT", "Mag.  FS 250 uT"};
+    const QStringList expected{"1 m",
+                               "10 m",
+                               "15 m",
+                               "20 m",
+                               "25 m",
+                               "50 m",
+                               "Print chart",
+                               "CPT Chart",
+                               "Magnetic chart",
+                               "5 m",
+                               "Mag.  FS 0.1 uT",
+                               "Mag.  FS 0.5 uT",
+                               "Mag.  FS 1 uT",
+                               "Mag.  FS 2 uT",
+                               "Mag.  FS 5 uT",
+                               "Mag.  FS 10 uT",
+                               "Mag.  FS 20 uT",
+                               "Mag.  FS 40 uT",
+                               "Mag.  FS 100 uT",
+                               "Mag.  FS 250 uT"};
     EXPECT_EQ(visible, expected);
 }
 
