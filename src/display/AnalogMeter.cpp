@@ -78,7 +78,10 @@ void TAnalogMeter::SetValue(double value) {
         return;
     FOldValue = FValue;
     FValue = value;
-    DrawInnerFace();
+    if (SizeChanged())
+        RedrawAll();
+    else
+        DrawInnerFace();
     update();
 }
 
@@ -374,9 +377,14 @@ void TAnalogMeter::DrawInnerFace() {
     }
 }
 
+// A hidden widget is resized at once but hears of it only when shown.
+bool TAnalogMeter::SizeChanged() const {
+    return FGeometry.Width != std::max(width(), gauge::MinDialWidth) ||
+           FGeometry.Height != std::max(height(), gauge::MinDialHeight);
+}
+
 void TAnalogMeter::paintEvent(QPaintEvent*) {
-    if (FGeometry.Width != std::max(width(), gauge::MinDialWidth) ||
-        FGeometry.Height != std::max(height(), gauge::MinDialHeight))
+    if (SizeChanged())
         RedrawAll();
     QPainter painter(this);
     painter.drawPixmap(0, 0, FPicture);
@@ -384,7 +392,9 @@ void TAnalogMeter::paintEvent(QPaintEvent*) {
 
 void TAnalogMeter::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    RedrawAll();
+    // Rendering a hidden widget repeats its resize event; the face stays.
+    if (SizeChanged())
+        RedrawAll();
 }
 
 void TAnalogMeter::changeEvent(QEvent* event) {

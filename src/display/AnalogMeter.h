@@ -99,6 +99,7 @@ protected:
 
 private:
     QString ValueTextOf(double value) const;
+    bool SizeChanged() const;
     QColor OutlineColor() const;
     void RememberZonePercents();
     void ApplyZonePercents();
