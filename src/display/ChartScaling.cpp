@@ -2,6 +2,8 @@
 
 #include "base/NumberText.h"
 
+#include <algorithm>
+
 namespace terravox {
 
 namespace {
@@ -87,7 +89,8 @@ double ConeWheelMaximum(double maximum, int delta, bool rounded) {
 
 std::optional<TValueRange> MagWheelRange(TValueRange present, int delta, bool rounded) {
     if (delta <= 0) return IfChanged(present, Scaled(present, ScaleFactor, rounded));
-    return Narrowed(present, rounded);
+    const auto next = Narrowed(present, rounded);
+    return next ? IfChanged(present, *next) : std::nullopt;
 }
 
 std::optional<TValueRange> KeyboardScaledRange(TValueRange present, TArrowKey key, bool rounded) {
@@ -98,10 +101,7 @@ std::optional<TValueRange> KeyboardScaledRange(TValueRange present, TArrowKey ke
     case TArrowKey::Right:
         return IfChanged(present, {present.Min - tenth, present.Max - tenth});
     case TArrowKey::Up: return IfChanged(present, Scaled(present, ScaleFactor, rounded));
-    case TArrowKey::Down: {
-        const auto next = Narrowed(present, rounded);
-        return next ? IfChanged(present, *next) : std::nullopt;
-    }
+    case TArrowKey::Down: return MagWheelRange(present, 1, rounded);
     }
     return std::nullopt;
 }
@@ -136,6 +136,25 @@ TValueRange FollowLeftAxis(TValueRange present, double value) {
 
 TValueRange DissipationWheelRange(TValueRange present, int delta) {
     return Scaled(present, delta <= 0 ? ScaleFactor : 1.0 / ScaleFactor, false);
+}
+
+bool SegmentInDepthWindow(double fromDepth, double toDepth, double minimum, double maximum) {
+    return std::min(fromDepth, toDepth) <= maximum && std::max(fromDepth, toDepth) >= minimum;
+}
+
+std::vector<std::size_t> PointsInDepthWindow(const std::vector<TChartPoint>& points, double minimum,
+                                             double maximum) {
+    std::vector<std::size_t> shown;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const double depth = points[i].Depth;
+        const bool inside = SegmentInDepthWindow(depth, depth, minimum, maximum);
+        const bool fromPrevious =
+            i > 0 && SegmentInDepthWindow(points[i - 1].Depth, depth, minimum, maximum);
+        const bool toNext =
+            i + 1 < points.size() && SegmentInDepthWindow(depth, points[i + 1].Depth, minimum, maximum);
+        if (inside || fromPrevious || toNext) shown.push_back(i);
+    }
+    return shown;
 }
 
 } // namespace terravox

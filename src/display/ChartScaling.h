@@ -6,7 +6,9 @@
 #include "model/CptTypes.h"
 
 #include <array>
+#include <cstddef>
 #include <optional>
+#include <vector>
 
 namespace terravox {
 
@@ -75,5 +77,18 @@ TValueRange CenteredMagRange(double average, double halfWidth);
 TValueRange FollowLeftAxis(TValueRange present, double value);
 // Ctrl+wheel over the dissipation chart.
 TValueRange DissipationWheelRange(TValueRange present, int delta);
+
+// A point of a depth chart: the value across, the length down.
+struct TChartPoint {
+    double Value = 0.0;
+    double Depth = 0.0;
+};
+
+// Only what a depth window shows is handed to the chart, so painting costs the
+// same at 2 m as at 200 m. A point is shown when it lies in the window or ends
+// a line segment that crosses it.
+bool SegmentInDepthWindow(double fromDepth, double toDepth, double minimum, double maximum);
+std::vector<std::size_t> PointsInDepthWindow(const std::vector<TChartPoint>& points, double minimum,
+                                             double maximum);
 
 } // namespace terravox

@@ -26,16 +26,50 @@ TColor ConeSeriesColor(TDepthChartId id) {
 
 } // namespace
 
-// What a signal appends to: one line series of the chart.
+// What a signal appends to: keeps every point and hands the line series only
+// those the depth window shows.
 class TDepthChart::TSeriesAdapter : public ISignalSeries {
 public:
-    explicit TSeriesAdapter(QLineSeries* series) : FLine(series) {}
-    void AddXY(double x, double y) override { FLine->append(x, y); }
-    void Clear() override { FLine->clear(); }
+    TSeriesAdapter(QLineSeries* series, const QValueAxis& depthAxis) : FLine(series), FDepthAxis(depthAxis) {}
+
+    void AddXY(double x, double y) override {
+        FPoints.push_back({x, y});
+        const double minimum = FDepthAxis.min();
+        const double maximum = FDepthAxis.max();
+        const bool first = FPoints.size() == 1;
+        const TChartPoint& previous = FPoints[FPoints.size() - (first ? 1 : 2)];
+        if (!SegmentInDepthWindow(previous.Depth, y, minimum, maximum)) {
+            FLastShown = false;
+            return;
+        }
+        if (!first && !FLastShown) FLine->append(previous.Value, previous.Depth);
+        FLine->append(x, y);
+        FLastShown = true;
+    }
+
+    void Clear() override {
+        FPoints.clear();
+        FLine->clear();
+        FLastShown = false;
+    }
+
+    void ShowDepthWindow() {
+        const auto shown = PointsInDepthWindow(FPoints, FDepthAxis.min(), FDepthAxis.max());
+        QList<QPointF> points;
+        points.reserve(static_cast<qsizetype>(shown.size()));
+        for (std::size_t i : shown) points.append(QPointF(FPoints[i].Value, FPoints[i].Depth));
+        FLine->replace(points);
+        FLastShown = !shown.empty() && shown.back() + 1 == FPoints.size();
+    }
+
     QLineSeries* Line() const { return FLine; }
+    const std::vector<TChartPoint>& Points() const { return FPoints; }
 
 private:
     QLineSeries* FLine;
+    const QValueAxis& FDepthAxis;
+    std::vector<TChartPoint> FPoints;
+    bool FLastShown = false; // the newest point is the line's last
 };
 
 TDepthChart::TDepthChart(TDepthChartId id, QWidget* parent) : QChartView(parent), FId(id) {
@@ -65,8 +99,11 @@ TDepthChart::TDepthChart(TDepthChartId id, QWidget* parent) : QChartView(parent)
         chart->addSeries(line);
         line->attachAxis(FValueAxis);
         line->attachAxis(FDepthAxis);
-        FSeries.push_back(std::make_unique<TSeriesAdapter>(line));
+        FSeries.push_back(std::make_unique<TSeriesAdapter>(line, *FDepthAxis));
     }
+    connect(FDepthAxis, &QValueAxis::rangeChanged, this, [this] {
+        for (auto& series : FSeries) series->ShowDepthWindow();
+    });
 
     setChart(chart);
     // Zooming a depth range with the mouse is what the other charts follow.
@@ -91,8 +128,13 @@ QLineSeries* TDepthChart::LineSeries(int index) const {
 }
 
 int TDepthChart::PointCount(int index) const {
-    const QLineSeries* line = LineSeries(index);
-    return line ? static_cast<int>(line->count()) : 0;
+    if (index < 0 || index >= SeriesCount()) return 0;
+    return static_cast<int>(FSeries[static_cast<std::size_t>(index)]->Points().size());
+}
+
+const std::vector<TChartPoint>& TDepthChart::Points(int index) const {
+    if (index < 0 || index >= SeriesCount()) throw std::out_of_range("TDepthChart::Points");
+    return FSeries[static_cast<std::size_t>(index)]->Points();
 }
 
 void TDepthChart::ClearSeries() {

@@ -48,6 +48,8 @@ public:
     bool DepthLabelsVisible() const { return FDepthLabelsVisible; }
     int Tag() const { return 0; }
 
+    // Every point added, and the line series that draws those in the depth window.
+    const std::vector<TChartPoint>& Points(int index) const;
     QLineSeries* LineSeries(int index) const;
     QValueAxis* ValueAxis() const { return FValueAxis; }
     QValueAxis* DepthAxis() const { return FDepthAxis; }
