@@ -48,6 +48,16 @@ TSignal& AddSignal(TCpt& cpt, TSignalIdent identity, float maxChart, float minCh
     return cpt.AddSignal(std::move(signal));
 }
 
+void ExpectValueRange(const TDepthChart& chart, double minimum, double maximum) {
+    EXPECT_DOUBLE_EQ(chart.ValueMin(), minimum);
+    EXPECT_DOUBLE_EQ(chart.ValueMax(), maximum);
+}
+
+void ExpectDepthRange(const TDepthChart& chart, double minimum, double maximum) {
+    EXPECT_DOUBLE_EQ(chart.DepthMin(), minimum);
+    EXPECT_DOUBLE_EQ(chart.DepthMax(), maximum);
+}
+
 void SendWheel(TDepthChart& chart, int delta, Qt::KeyboardModifiers modifiers) {
     const QPointF at(20, 20);
     QWheelEvent wheel(at, chart.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
@@ -73,14 +83,11 @@ TEST(DepthChart, ValuesAlongTheTopDepthDownTheLeft) {
 
     chart.SetValueRange(-1.0, 3.5);
     chart.SetDepthRange(3.0, 8.0);
-    EXPECT_DOUBLE_EQ(chart.ValueMin(), -1.0);
-    EXPECT_DOUBLE_EQ(chart.ValueMax(), 3.5);
-    EXPECT_DOUBLE_EQ(chart.DepthMin(), 3.0);
-    EXPECT_DOUBLE_EQ(chart.DepthMax(), 8.0);
+    ExpectValueRange(chart, -1.0, 3.5);
+    ExpectDepthRange(chart, 3.0, 8.0);
     // A range whose minimum is above its maximum is never applied.
     chart.SetValueRange(10.0, 5.0);
-    EXPECT_DOUBLE_EQ(chart.ValueMin(), -1.0);
-    EXPECT_DOUBLE_EQ(chart.ValueMax(), 3.5);
+    ExpectValueRange(chart, -1.0, 3.5);
 
     // Points are (value, length).
     chart.Series(0).AddXY(0.25, 4.5);
@@ -157,8 +164,7 @@ TEST(ChartBinding, ConeSoundingSignalsGoToTheirChartsWithTheirScales) {
                            Scale{TDepthChartId::UChart, -0.5, 20.0}, Scale{TDepthChartId::RfChart, 0.0, 10.0},
                            Scale{TDepthChartId::IResChart, -25.0, 25.0}}) {
         SCOPED_TRACE(static_cast<int>(s.chart));
-        EXPECT_DOUBLE_EQ(charts[s.chart].ValueMin(), s.min);
-        EXPECT_DOUBLE_EQ(charts[s.chart].ValueMax(), s.max);
+        ExpectValueRange(charts[s.chart], s.min, s.max);
     }
 
     // Colours: only the qc chart shows its depth numbers.
@@ -194,8 +200,7 @@ TEST(ChartBinding, MagnetometerDifferencesAreFollowedWhenTheSecondSensorIsThere)
     EXPECT_EQ(x.Pointseries(), &charts[TDepthChartId::MagXChart].Series(0));
     EXPECT_EQ(x2.Pointseries(), &charts[TDepthChartId::MagXChart].Series(1));
     EXPECT_EQ(xdif.Pointseries(), &charts[TDepthChartId::MagXChart].Series(2));
-    EXPECT_DOUBLE_EQ(charts[TDepthChartId::MagXChart].ValueMin(), -60.0);
-    EXPECT_DOUBLE_EQ(charts[TDepthChartId::MagXChart].ValueMax(), 60.0);
+    ExpectValueRange(charts[TDepthChartId::MagXChart], -60.0, 60.0);
     EXPECT_EQ(mag.MagXSignalIDentSource, TSignalIdent::MagX_dif);
     EXPECT_EQ(mag.MagZSignalIDentSource, TSignalIdent::MagZ_Dif);
 }
@@ -226,8 +231,7 @@ TEST(ConeChartGroup, CtrlWheelScalesTheMaximumOfTheChartUnderTheMouse) {
     fs.SetDepthRange(2.0, 7.0);
     SendWheel(fs, 120, Qt::NoModifier);
     EXPECT_NEAR(fs.ValueMax(), 1.0 / 1.1, 1e-6);
-    EXPECT_DOUBLE_EQ(qc.DepthMin(), 2.0);
-    EXPECT_DOUBLE_EQ(qc.DepthMax(), 7.0);
+    ExpectDepthRange(qc, 2.0, 7.0);
 }
 
 TEST(ConeChartGroup, MouseMoveCopiesTheDepthWindowAtMostOncePer250ms) {
@@ -239,8 +243,7 @@ TEST(ConeChartGroup, MouseMoveCopiesTheDepthWindowAtMostOncePer250ms) {
     SendMouseMove(u);
     EXPECT_TRUE(group.ScrollTimerActive());
     for (TDepthChart* chart : charts.Cone()) {
-        EXPECT_DOUBLE_EQ(chart->DepthMin(), 3.0);
-        EXPECT_DOUBLE_EQ(chart->DepthMax(), 8.0);
+        ExpectDepthRange(*chart, 3.0, 8.0);
     }
     // Moves while the timer runs are ignored.
     u.SetDepthRange(6.0, 11.0);
@@ -257,8 +260,7 @@ TEST(ConeChartGroup, MouseMoveCopiesTheDepthWindowAtMostOncePer250ms) {
 
     group.ScrollVertical(-1.0);
     for (TDepthChart* chart : charts.Cone()) {
-        EXPECT_DOUBLE_EQ(chart->DepthMin(), 5.0);
-        EXPECT_DOUBLE_EQ(chart->DepthMax(), 10.0);
+        ExpectDepthRange(*chart, 5.0, 10.0);
     }
 }
 
@@ -268,11 +270,9 @@ TEST(ConeChartGroup, SwipesOnQc) {
     TDepthChart& qc = charts[TDepthChartId::qcChart];
     qc.SetValueRange(-5.0, 50.0);
     group.SwipeLeft();
-    EXPECT_DOUBLE_EQ(qc.ValueMin(), -6.0);
-    EXPECT_DOUBLE_EQ(qc.ValueMax(), 55.0);
+    ExpectValueRange(qc, -6.0, 55.0);
     group.SwipeRight();
-    EXPECT_DOUBLE_EQ(qc.ValueMin(), -6.0);
-    EXPECT_DOUBLE_EQ(qc.ValueMax(), 50.0);
+    ExpectValueRange(qc, -6.0, 50.0);
 }
 
 TEST(MagChartGroup, CentringTicksFollowTheMovingAverage) {
@@ -291,20 +291,16 @@ TEST(MagChartGroup, CentringTicksFollowTheMovingAverage) {
     chartZ.SetValueRange(1.0, 2.0);
 
     mag.MagChartTimerTick(cpt); // the mean still holds nine zeros
-    EXPECT_DOUBLE_EQ(chartX.ValueMin(), 35.0);
-    EXPECT_DOUBLE_EQ(chartX.ValueMax(), 45.0);
-    EXPECT_DOUBLE_EQ(chartY.ValueMin(), -8.0);
-    EXPECT_DOUBLE_EQ(chartY.ValueMax(), 2.0);
+    ExpectValueRange(chartX, 35.0, 45.0);
+    ExpectValueRange(chartY, -8.0, 2.0);
     for (int tick = 2; tick <= 10; ++tick) mag.MagChartTimerTick(cpt);
-    EXPECT_DOUBLE_EQ(chartX.ValueMin(), 395.0);
-    EXPECT_DOUBLE_EQ(chartX.ValueMax(), 405.0);
+    ExpectValueRange(chartX, 395.0, 405.0);
     EXPECT_DOUBLE_EQ(chartY.ValueMin(), -35.0);
     EXPECT_DOUBLE_EQ(chartZ.ValueMin(), 1.0); // no Z signal: untouched
 
     mag.mag_FS_Cnst = 0.5;
     mag.MagChartTimerTick(cpt);
-    EXPECT_DOUBLE_EQ(chartX.ValueMin(), 399.5);
-    EXPECT_DOUBLE_EQ(chartX.ValueMax(), 400.5);
+    ExpectValueRange(chartX, 399.5, 400.5);
 }
 
 TEST(MagChartGroup, KeysAndCtrlWheelScaleTheValueAxis) {
@@ -314,20 +310,17 @@ TEST(MagChartGroup, KeysAndCtrlWheelScaleTheValueAxis) {
     TDepthChart& chartY = charts[TDepthChartId::MagYChart];
     chartY.SetValueRange(1.0, 2.0);
     EXPECT_FALSE(mag.ChartMovingScaling(2, Qt::Key_Down));
-    EXPECT_DOUBLE_EQ(chartY.ValueMin(), 1.0);
-    EXPECT_DOUBLE_EQ(chartY.ValueMax(), 2.0);
+    ExpectValueRange(chartY, 1.0, 2.0);
     EXPECT_FALSE(mag.ChartMovingScaling(4, Qt::Key_Up));
     EXPECT_FALSE(mag.ChartMovingScaling(1, Qt::Key_A));
 
     chartX.SetValueRange(0.0, 10.0);
     EXPECT_TRUE(mag.ChartMovingScaling(1, Qt::Key_Left));
-    EXPECT_DOUBLE_EQ(chartX.ValueMin(), 1.0);
-    EXPECT_DOUBLE_EQ(chartX.ValueMax(), 11.0);
+    ExpectValueRange(chartX, 1.0, 11.0);
 
     chartY.SetValueRange(20.0, 30.0);
     SendWheel(chartY, 120, Qt::ControlModifier);
-    EXPECT_DOUBLE_EQ(chartY.ValueMin(), 18.0);
-    EXPECT_DOUBLE_EQ(chartY.ValueMax(), 27.0);
+    ExpectValueRange(chartY, 18.0, 27.0);
     SendWheel(chartX, -120, Qt::ControlModifier);
     EXPECT_NEAR(chartX.ValueMin(), 1.1, 1e-9);
     EXPECT_NEAR(chartX.ValueMax(), 12.1, 1e-9);
