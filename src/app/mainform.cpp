@@ -1,29 +1,156 @@
 #include "app/mainform.h"
 
+#include "acquisition/CableCheck.h"
+#include "acquisition/CptInfoPage.h"
+#include "acquisition/DepthSensorPort.h"
+#include "acquisition/DigitiserDepth.h"
+#include "acquisition/DigitiserHiddenFrm.h"
+#include "acquisition/SoundingProcedure.h"
+#include "app/CableProblemWindow.h"
+#include "app/CommentsDialog.h"
+#include "app/QtBeeper.h"
+#include "app/QtPrompts.h"
+#include "app/QtSerialPort.h"
+#include "app/SimulatedRigPanel.h"
+#include "display/ChartFrm.h"
+#include "display/CptInfoPageWidget.h"
+#include "display/ZeroPageWidget.h"
+#include "files/TvoFileWriterFactory.h"
+#include "files/ZeroValuesFileReader.h"
+#include "model/AppFolders.h"
+#include "model/CPTclass.h"
+#include "model/CalDeviceClass.h"
+
 // QObject has a tr() of its own; the program's texts go through terravox::tr().
 #include "base/Translate.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QStatusBar>
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace terravox {
 
-TMainAppForm::TMainAppForm(QWidget* parent)
-    : QMainWindow(parent), FLoggerPortLabel(new QLabel(this)) {
-    setWindowTitle(QStringLiteral("Terravox"));
-    resize(1024, 700);
-    auto* placeholder = new QLabel(QStringLiteral("Terravox"), this);
-    placeholder->setAlignment(Qt::AlignCenter);
-    setCentralWidget(placeholder);
+TMainAppForm::TMainAppForm(TMainAppFormSeams seams, QWidget* parent)
+    : QMainWindow(parent), FSeams(std::move(seams)) {
+    // No menu bar: the commands are on the tool bar and the "Projects" menu.
+    FCurrentCPT = std::make_unique<TCpt>(FContext);
+    FSettings.CertificatePassPhrase = FSeams.CertificatePassPhrase;
+    ReadSettings(FSeams.SettingsFileName, FSeams.SettingsSeams, FSettings, *FCurrentCPT,
+                 FCalDevice);
+    // The project root is made at start so the open dialog has somewhere to begin.
+    if (!FSettings.ProjectDirStr.empty()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(StoredPathToNative(FSettings.ProjectDirStr), ignored);
+    }
+
+    FOwnPrompts = std::make_unique<TQtPrompts>(this);
+    FPrompts = FSeams.Prompts != nullptr ? FSeams.Prompts : FOwnPrompts.get();
+    IBeeper* beeper = FSeams.Beeper;
+    if (beeper == nullptr) {
+        FOwnBeeper = std::make_unique<TQtBeeper>();
+        beeper = FOwnBeeper.get();
+    }
+    ICommentsDialog* comments = FSeams.CommentsDialog;
+    if (comments == nullptr) {
+        FOwnCommentsDialog = new TCommentsDialog(this);
+        comments = FOwnCommentsDialog;
+    }
+    FCableWindow = std::make_unique<TCableProblemWindow>();
+
+    FMdiArea = new QMdiArea(this);
+    FMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    FMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(FMdiArea);
+    FLoggerPortLabel = new QLabel(this);
+    FLoggerPortLabel->setObjectName(QStringLiteral("LoggerPortLabel"));
     statusBar()->addPermanentWidget(FLoggerPortLabel);
+    // The state panel and the logger-text panel are for service work; they
+    // exist but stay hidden.
+    FStatePanel = new QLabel(this);
+    FStatePanel->setObjectName(QStringLiteral("StatePanel"));
+    FStatePanel->hide();
+    FLoggerTextPanel = new QLabel(this);
+    FLoggerTextPanel->setObjectName(QStringLiteral("LoggerTextPanel"));
+    FLoggerTextPanel->hide();
+    CreateCommands();
+    InitStrings();
+
+    TLoggerPortChoice logger = FSeams.LoggerPort(FSettings);
+    FLoggerPort = std::move(logger.Port);
+    FSimulatedLogger = logger.Simulated;
+    ShowLoggerPort(FLoggerPort->DeviceName(), FSimulatedLogger);
+
+    // The depth sensor's port is opened at start when GPS is in use; a
+    // missing one is reported and the program goes on without it.
+    if (DepthSensorWanted(FSettings)) {
+        FDepthSensorPort = std::make_unique<TQtSerialPort>(
+            ResolveSerialDevice(FSettings.DepthSensor_port, std::string()));
+        OpenDepthSensorPort(FSettings, *FDepthSensorPort, *FPrompts);
+    }
+
+    FZeroValuesReader = std::make_unique<TZeroValuesFileReader>();
+    TSoundingProcedureSeams procedureSeams{*FLoggerPort,
+                                           FSeams.Time,
+                                           *FPrompts,
+                                           *beeper,
+                                           *this,
+                                           *this,
+                                           *FCableWindow,
+                                           *this,
+                                           *comments,
+                                           FContext,
+                                           FSettings,
+                                           *FCurrentCPT,
+                                           FSeams.SettingsFileName,
+                                           FSeams.SettingsSeams,
+                                           nullptr,
+                                           FZeroValuesReader.get(),
+                                           TOptionalSteps{}};
+    FProcedure = std::make_unique<TSoundingProcedure>(procedureSeams);
+    FSoundingFiles = std::make_unique<TTvoFileWriterFactory>(
+        FContext, FSettings, FProcedure->SoundingStates, FCalDevice.get());
+    FProcedure->SetSoundingFileFactory(FSoundingFiles.get());
+    FProcedure->HandleEnabledItems();
+
+    if (FSimulatedLogger) {
+        if (auto* rig = TSimulatedRigPanel::ForPort(*FLoggerPort, this)) {
+            FSimulatedRig = rig;
+            addDockWidget(Qt::BottomDockWidgetArea, rig);
+        }
+    }
+    LoadLogo(QString::fromStdString(FSettings.LogoBitmapFileName));
+    qApp->installEventFilter(this);
+}
+
+TMainAppForm::~TMainAppForm() {
+    qApp->removeEventFilter(this);
+    // The windows refer to the procedure and the settings: they go first.
+    FActiveChartForm = nullptr;
+    for (TChartFrm* form : FChartFormList)
+        form->SetActiveCPT(false);
+    const QList<QMdiSubWindow*> children = FMdiArea->subWindowList();
+    for (QMdiSubWindow* child : children)
+        delete child;
+    FChartFormList.clear();
+    FProcedure.reset();
+}
+
+void TMainAppForm::InitStrings() {
+    setWindowTitle(QString::fromStdString(
+        terravox::tr("Terravox - Data Acquisition Software for Cone Penetration Testing") + " " +
+        VersionText));
 }
 
 void TMainAppForm::ShowLoggerPort(const std::string& deviceName, bool simulated) {
     if (simulated) {
-        FLoggerPortLabel->setText(QString::fromStdString(
-            terravox::tr("CPT logger: SIMULATED - no real logger is connected")));
+        FLoggerPortLabel->setText(QString::fromStdString(terravox::tr("Simulated logger")));
         FLoggerPortLabel->setStyleSheet(
             QStringLiteral("QLabel { color: white; background: #b00000; font-weight: bold; "
                            "padding: 2px 6px; }"));
@@ -46,6 +173,139 @@ bool TMainAppForm::LoadLogo(const QString& fileName) {
         return false;
     FLogo = std::move(picture);
     return true;
+}
+
+TChartFrm* TMainAppForm::ActiveChartForm() const {
+    return FActiveChartForm;
+}
+
+QString TMainAppForm::StateDescription() const {
+    return FStatePanel->text();
+}
+
+// ---- Sounding windows ----
+
+TChartFrm* TMainAppForm::NewChartForm() {
+    auto* form = new TChartFrm(FContext, FSettings);
+    QMdiSubWindow* child = FMdiArea->addSubWindow(form);
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    FChartFormList.append(form);
+    form->CanClose = [this, form] {
+        return form != FActiveChartForm || FProcedure->CanCloseSoundingWindow();
+    };
+    form->OnClosed = [this, form] {
+        if (form != FActiveChartForm)
+            return;
+        FActiveChartForm = nullptr;
+        FProcedure->SoundingWindowClosed();
+    };
+    connect(form, &QObject::destroyed, this, [this, form] { ForgetChartForm(form); });
+    child->showMaximized();
+    return form;
+}
+
+void TMainAppForm::ForgetChartForm(TChartFrm* form) {
+    FChartFormList.removeAll(form);
+}
+
+std::unique_ptr<ISoundingWindow> TMainAppForm::CreateSoundingWindow() {
+    TChartFrm* form = NewChartForm();
+    FActiveChartForm = form;
+    ConnectTestWindow(*form);
+    return MakeSoundingWindowHandle(*form);
+}
+
+void TMainAppForm::ConnectTestWindow(TChartFrm& form) {
+    TSoundingProcedure& procedure = *FProcedure;
+    TCptInfoPageWidget& info = form.InfoPage();
+    info.SetDecimalSeparator(FContext.DecimalSeparator);
+    connect(&info, &TCptInfoPageWidget::nextClicked, this,
+            [&procedure] { procedure.NextInfoButtonClick(); });
+    connect(&info, &TCptInfoPageWidget::stopClicked, this,
+            [&procedure] { procedure.StopInfoButtonClick(); });
+    connect(&info, &TCptInfoPageWidget::projectNumberEdited, this, [&procedure] {
+        if (TCptInfoPage* page = procedure.InfoPage())
+            page->ProjectNumberEditChange();
+    });
+    connect(&info, &TCptInfoPageWidget::coordinateEdited, this, [&procedure] {
+        if (TCptInfoPage* page = procedure.InfoPage())
+            page->CoordinateEditChange();
+    });
+
+    TZeroPageWidget& zero = form.ZeroPage();
+    connect(&zero, &TZeroPageWidget::zeroReadingClicked, this,
+            [&procedure] { procedure.ZeroReadingButtonClick(); });
+    connect(&zero, &TZeroPageWidget::backClicked, this,
+            [&procedure] { procedure.BackButtonClick(); });
+    QPointer<TChartFrm> window(&form);
+    zero.OnShowZeroPage = [window] {
+        if (window)
+            window->ShowPage(TChartPage::cpZeroValues);
+    };
+    zero.OnHideCableProblemWindow = [&procedure] { procedure.CableCheck().HideCableProblem(); };
+    zero.OnBackToInformationPage = [this, window] {
+        SetCommandEnabled(TMainCommand::mcStartCPT, false);
+        if (window)
+            window->ShowPage(TChartPage::cpCptInfo);
+        SetCommandEnabled(TMainCommand::mcInstruments, true);
+    };
+
+    connect(&form, &TChartFrm::saveCurrentClicked, this,
+            [&procedure] { procedure.Depth().SaveCurrentClick(); });
+    connect(&form, &TChartFrm::loggerContinueClicked, this,
+            [&procedure] { procedure.Digitiser().DigitiserContinue(); });
+    connect(&form, &TChartFrm::loggerStopClicked, this,
+            [&procedure] { procedure.Digitiser().StopCommunication(); });
+}
+
+// ---- IMainWindowView ----
+
+void TMainAppForm::ShowStateDescription(const std::string& text) {
+    FStatePanel->setText(QString::fromStdString(text));
+}
+
+void TMainAppForm::ShowEndOfTestInstructions(bool visible) {
+    if (FActiveChartForm)
+        FActiveChartForm->ZeroPage().SetInstructionsVisible(visible);
+}
+
+void TMainAppForm::ShowUsePrevZerosOption(bool visible) {
+    if (FActiveChartForm)
+        FActiveChartForm->ZeroPage().ShowUsePrevZerosPanel(visible);
+}
+
+// ---- ILoggerLinkView ----
+
+void TMainAppForm::ShowLoggerText(const std::string& line) {
+    FLoggerTextPanel->setText(QString::fromStdString(line));
+}
+
+void TMainAppForm::AppendZeroReadingText(const std::string& line) {
+    if (FActiveChartForm)
+        FActiveChartForm->ZeroPage().AppendZeroReadingText(line);
+}
+
+void TMainAppForm::ShowDetectionLabels(const std::string& baudrate, const std::string& fullScale,
+                                       const std::string& comPort) {
+    if (FActiveChartForm)
+        FActiveChartForm->ZeroPage().ShowDetectionLabels(baudrate, fullScale, comPort);
+}
+
+// ---- Closing ----
+
+void TMainAppForm::closeEvent(QCloseEvent* event) {
+    if (!FProcedure->MainWindowCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FActiveChartForm = nullptr;
+    for (TChartFrm* form : FChartFormList)
+        form->SetActiveCPT(false);
+    FMdiArea->closeAllSubWindows();
+    if (FDepthSensorPort)
+        FDepthSensorPort->Close();
+    FCableWindow->HideCableProblem();
+    event->accept();
 }
 
 } // namespace terravox

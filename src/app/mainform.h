@@ -1,18 +1,83 @@
 #pragma once
 
-#include <QImage>
-#include <QMainWindow>
+// The program's main window: it frames the sounding windows, owns the
+// settings, the ports and the sounding procedure, forwards commands, keys,
+// timer and port events to the procedure and shows what it asks.
 
+#include "acquisition/LoggerLink.h"
+#include "acquisition/SoundingProcedureViews.h"
+#include "app/LoggerPortFactory.h"
+#include "model/AppSettings.h"
+#include "model/ProcessContext.h"
+#include "model/SettingsFile.h"
+
+#include <QImage>
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+class QAction;
 class QLabel;
+class QMdiArea;
+class QMenu;
+class QToolButton;
 
 namespace terravox {
 
-// The main window of the program; it lives for the whole run.
-class TMainAppForm : public QMainWindow {
+class IBeeper;
+class ICommentsDialog;
+class IPrompts;
+class ISerialPort;
+class ITimeSource;
+class TCableProblemWindow;
+class TCalDevice;
+class TChartFrm;
+class TCommentsDialog;
+class TCpt;
+class TSimulatedRigPanel;
+class TSoundingProcedure;
+class TTvoFileWriterFactory;
+class TZeroValuesFileReader;
+
+// How the sounding windows are arranged.
+enum class TWindowShowState { wstCascade, wstTileVert, wstTileHori };
+
+// What the program's start gives the main window.
+struct TMainAppFormSeams {
+    std::filesystem::path SettingsFileName;
+    TSettingsFileSeams SettingsSeams;
+    std::string CertificatePassPhrase;
+    ITimeSource& Time;
+    // Makes the logger's port once the settings are read.
+    std::function<TLoggerPortChoice(const TAppSettings&)> LoggerPort;
+    // nullptr: message boxes over the window, the window's own comments
+    // dialog, the sound card.
+    IPrompts* Prompts = nullptr;
+    ICommentsDialog* CommentsDialog = nullptr;
+    IBeeper* Beeper = nullptr;
+};
+
+class TMainAppForm : public QMainWindow,
+                     public IMainWindowView,
+                     public ILoggerLinkView,
+                     public ISoundingWindowFactory {
     Q_OBJECT
 
 public:
-    explicit TMainAppForm(QWidget* parent = nullptr);
+    // The version in the caption and the information box.
+    static constexpr const char* VersionText = "V0.80";
+
+    // FormCreate: reads the settings, opens what the settings ask for and
+    // starts the procedure's tick.
+    explicit TMainAppForm(TMainAppFormSeams seams, QWidget* parent = nullptr);
+    ~TMainAppForm() override;
 
     // Names the logger's port in the status bar; a simulated logger is said
     // plainly, so nobody takes its values for a real sounding.
@@ -24,8 +89,100 @@ public:
     bool LoadLogo(const QString& fileName);
     const QImage& Logo() const { return FLogo; }
 
+    // ---- Commands ----
+    QAction& Command(TMainCommand command) const;
+    QAction& InformationAction() const { return *FInformationAction; }
+    QMenu& ProjectsMenu() const { return *FProjectsMenu; }
+    // "Open cpt" with the files already chosen; the first file no reader
+    // takes ends the command with "Unknown file type.".
+    void OpenCptFiles(const QStringList& fileNames);
+    // One file into a new window; nullptr when no reader took it.
+    TChartFrm* OpenCptFile(const QString& FileName);
+    void ArrangeWindows();
+    TWindowShowState WindowShowState = TWindowShowState::wstCascade;
+    // The information box, modal.
+    void ShowInformationBox();
+
+    // ---- State, for the simulated rig panel and the tests ----
+    TSoundingProcedure& Procedure() { return *FProcedure; }
+    TAppSettings& Settings() { return FSettings; }
+    TCpt& CurrentCPT() { return *FCurrentCPT; }
+    const QList<TChartFrm*>& ChartFormList() const { return FChartFormList; }
+    // The window of the test in progress, or none.
+    TChartFrm* ActiveChartForm() const;
+    QMdiArea& MdiArea() const { return *FMdiArea; }
+    ISerialPort& LoggerPort() { return *FLoggerPort; }
+    // The rig panel when the logger is the simulated one, else nullptr.
+    TSimulatedRigPanel* SimulatedRig() const { return FSimulatedRig; }
+    QString StateDescription() const;
+    bool MAG_CPT_Force_TVX_format = false;
+
+    // ---- IMainWindowView ----
+    void SetCommandEnabled(TMainCommand command, bool enabled) override;
+    void ShowStateDescription(const std::string& text) override;
+    void ShowEndOfTestInstructions(bool visible) override;
+    void ShowUsePrevZerosOption(bool visible) override;
+
+    // ---- ILoggerLinkView ----
+    void ShowLoggerText(const std::string& line) override;
+    void AppendZeroReadingText(const std::string& line) override;
+    void ShowDetectionLabels(const std::string& baudrate, const std::string& fullScale,
+                             const std::string& comPort) override;
+
+    // ---- ISoundingWindowFactory ----
+    std::unique_ptr<ISoundingWindow> CreateSoundingWindow() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    QLabel* FLoggerPortLabel;
+    void CreateCommands();
+    void CreateProjectsMenu();
+    void InitStrings();
+    // A new sounding window in its own child window, in ChartFormList.
+    TChartFrm* NewChartForm();
+    void ForgetChartForm(TChartFrm* form);
+    void ConnectTestWindow(TChartFrm& form);
+    void ProjectsButtonClick();
+    // ApplicationEvents1ShortCut: true when the key was taken.
+    bool ApplicationEvents1ShortCut(int key);
+    bool ChartMovingScaling(int arrowKey);
+    bool ShortcutsAllowed(QObject* watched) const;
+    void CloseAllChildren();
+
+    TMainAppFormSeams FSeams;
+    TProcessContext FContext;
+    TAppSettings FSettings;
+    std::unique_ptr<TCpt> FCurrentCPT;
+    std::unique_ptr<TCalDevice> FCalDevice;
+    std::unique_ptr<IPrompts> FOwnPrompts;
+    IPrompts* FPrompts = nullptr;
+    std::unique_ptr<IBeeper> FOwnBeeper;
+    std::unique_ptr<ISerialPort> FLoggerPort;
+    std::unique_ptr<ISerialPort> FDepthSensorPort;
+    bool FSimulatedLogger = false;
+    TCommentsDialog* FOwnCommentsDialog = nullptr;
+    std::unique_ptr<TCableProblemWindow> FCableWindow;
+    std::unique_ptr<TZeroValuesFileReader> FZeroValuesReader;
+    std::unique_ptr<TSoundingProcedure> FProcedure;
+    std::unique_ptr<TTvoFileWriterFactory> FSoundingFiles;
+
+    QMdiArea* FMdiArea = nullptr;
+    QLabel* FLoggerPortLabel = nullptr;
+    QLabel* FStatePanel = nullptr;
+    QLabel* FLoggerTextPanel = nullptr;
+    TSimulatedRigPanel* FSimulatedRig = nullptr;
+    std::map<TMainCommand, QAction*> FCommands;
+    // Commands whose windows this build does not have: always disabled.
+    std::set<TMainCommand> FUnavailable;
+    QAction* FInformationAction = nullptr;
+    QToolButton* FProjectsButton = nullptr;
+    QMenu* FProjectsMenu = nullptr;
+    QList<TChartFrm*> FChartFormList;
+    QPointer<TChartFrm> FActiveChartForm;
+    // The digit keys "1" to "3" held down, for the magnetometer scaling.
+    std::set<int> FHeldKeys;
     QImage FLogo;
 };
 

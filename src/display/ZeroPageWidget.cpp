@@ -181,6 +181,10 @@ void TZeroPageWidget::ShowInstructions(const std::vector<std::string>& lines, bo
     FInstructions->setVisible(visible);
 }
 
+void TZeroPageWidget::SetInstructionsVisible(bool visible) {
+    FInstructions->setVisible(visible);
+}
+
 void TZeroPageWidget::SetProgress(int position, int maximum) {
     FProgress->setRange(0, maximum);
     FProgress->setValue(position);

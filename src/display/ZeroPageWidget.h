@@ -74,6 +74,8 @@ public:
 
     // The "Use zero values from file" panel: only where the settings offer it.
     void ShowUsePrevZerosPanel(bool visible);
+    // The instructions after the test, shown or hidden with the text they have.
+    void SetInstructionsVisible(bool visible);
 
     // For tests and the screenshot: the grid's text and colour.
     QString CellText(int col, int row) const;

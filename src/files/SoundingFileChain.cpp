@@ -13,18 +13,20 @@ TSoundingFileReaders AvailableSoundingFileReaders() {
     return TSoundingFileReaders{};
 }
 
-bool ReadSoundingFile(TCpt& ASounding, const std::filesystem::path& FileName,
-                      const TAppSettings& settings, const TSoundingFileReaders& readers) {
+TSoundingFileKind ReadSoundingFile(TCpt& ASounding, const std::filesystem::path& FileName,
+                                   const TAppSettings& settings, TTvoReadResult* tvo,
+                                   const TSoundingFileReaders& readers) {
+    using enum TSoundingFileKind;
     std::string extension = FileName.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     if (extension == ".GEF")
-        return readers.Gef != nullptr && readers.Gef(ASounding, FileName);
+        return readers.Gef != nullptr && readers.Gef(ASounding, FileName) ? sfGef : sfNone;
     if (readers.LegacyTvx != nullptr && readers.LegacyTvx(ASounding, FileName))
-        return true;
+        return sfLegacyTvx;
     if (readers.Brx != nullptr && readers.Brx(ASounding, FileName))
-        return true;
-    return ReadCPT_TALVO_LOGFile(ASounding, FileName, settings);
+        return sfBrx;
+    return ReadCPT_TALVO_LOGFile(ASounding, FileName, settings, tvo) ? sfTvo : sfNone;
 }
 
 } // namespace terravox

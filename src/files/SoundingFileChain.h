@@ -9,6 +9,10 @@ namespace terravox {
 
 class TCpt;
 struct TAppSettings;
+struct TTvoReadResult;
+
+// Which reader took a file.
+enum class TSoundingFileKind { sfNone, sfGef, sfLegacyTvx, sfBrx, sfTvo };
 
 // The readers of the formats that have one; each later format adds its
 // reader here. A reader that fails leaves the sounding to the next one.
@@ -23,9 +27,11 @@ TSoundingFileReaders AvailableSoundingFileReaders();
 
 // Reads `FileName` into an empty sounding: ".GEF" (any case) with the GEF
 // reader alone; anything else with the legacy reader, then the foreign
-// family's, then the own sounding file's. False when no reader took it.
-bool ReadSoundingFile(TCpt& ASounding, const std::filesystem::path& FileName,
-                      const TAppSettings& settings,
-                      const TSoundingFileReaders& readers = AvailableSoundingFileReaders());
+// family's, then the own sounding file's (which fills `tvo` when given).
+// sfNone when no reader took it.
+TSoundingFileKind ReadSoundingFile(TCpt& ASounding, const std::filesystem::path& FileName,
+                                   const TAppSettings& settings, TTvoReadResult* tvo = nullptr,
+                                   const TSoundingFileReaders& readers =
+                                       AvailableSoundingFileReaders());
 
 } // namespace terravox

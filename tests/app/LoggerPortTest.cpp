@@ -1,5 +1,4 @@
 #include "app/LoggerPortFactory.h"
-#include "app/mainform.h"
 
 #include "base/ManualTimeSource.h"
 
@@ -33,15 +32,6 @@ TEST(LoggerPortChoice, SimulatedOnRequestOrWithoutADeviceRealOtherwise) {
     const TLoggerPortChoice configured = CreateLoggerPort("/tmp/logger-link", 1, 1000.0, time);
     EXPECT_FALSE(configured.Simulated);
     EXPECT_EQ(configured.Port->DeviceName(), "/tmp/logger-link");
-}
-
-TEST(LoggerPortChoice, TheMainWindowSaysWhenTheLoggerIsSimulated) {
-    testing::TestApp();
-    TMainAppForm form;
-    form.ShowLoggerPort("sim", true);
-    EXPECT_TRUE(form.LoggerPortText().contains(QStringLiteral("SIMULATED")));
-    form.ShowLoggerPort("/dev/ttyUSB0", false);
-    EXPECT_EQ(form.LoggerPortText(), QStringLiteral("CPT logger port: /dev/ttyUSB0"));
 }
 
 } // namespace

@@ -1,44 +1,76 @@
-#include "app/mainform.h"
+#include "app/InformationBox.h"
 #include "app/Screenshot.h"
+#include "app/SimulatedRigPanel.h"
+#include "app/SingleInstance.h"
+#include "display/ChartFrm.h"
+#include "display/DepthChart.h"
 
-#include "QtTestApp.h"
+#include "MainFormWorld.h"
 
-#include <QApplication>
+#include "acquisition/SoundingProcedure.h"
+#include "base/IniFile.h"
+
+#include <QAction>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace terravox {
 namespace {
 
-TEST(MainAppForm, OpensWithItsTitleDrawsAndClosesCleanly) {
-    testing::TestApp();
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+using testing::TMainFormWorld;
+namespace fs = std::filesystem;
 
-    {
-        TMainAppForm form;
-        form.show();
-        QApplication::processEvents();
-        EXPECT_EQ(form.windowTitle(), QStringLiteral("Terravox"));
-        EXPECT_TRUE(form.isVisible());
+TEST(MainAppForm, OpensWithItsCaptionCommandsAndASimulatedLoggerSaidPlainly) {
+    TMainFormWorld world("open");
+    TMainAppForm& form = world.Make();
+    EXPECT_EQ(form.windowTitle(),
+              QStringLiteral(
+                  "Terravox - Data Acquisition Software for Cone Penetration Testing V0.80"));
+    EXPECT_EQ(form.LoggerPortText(), QStringLiteral("Simulated logger"));
+    ASSERT_NE(form.SimulatedRig(), nullptr);
+    form.SimulatedRig()->Push();
+    EXPECT_EQ(world.Port->Logger().Motion(), loggersim::TRigMotion::rmPushing);
+    form.SimulatedRig()->Hold();
 
-        const QString png = dir.filePath(QStringLiteral("shots/main.png"));
-        ASSERT_TRUE(SaveWidgetScreenshot(form, png));
-        const QImage image(png);
-        EXPECT_EQ(image.size(), form.size());
-
-        EXPECT_TRUE(form.close());
-        EXPECT_FALSE(form.isVisible());
+    // Idle: a test can start; what this version has no window for is
+    // shown disabled and says why.
+    EXPECT_TRUE(form.Command(TMainCommand::mcStartCPT).isEnabled());
+    EXPECT_FALSE(form.Command(TMainCommand::mcStopCPT).isEnabled());
+    for (TMainCommand later : {TMainCommand::mcSettings, TMainCommand::mcInstruments,
+                               TMainCommand::mcStartDiss}) {
+        EXPECT_FALSE(form.Command(later).isEnabled());
+        EXPECT_FALSE(form.Command(later).toolTip().isEmpty());
     }
+    QStringList items;
+    for (QAction* action : form.ProjectsMenu().actions())
+        if (!action->isSeparator())
+            items << action->text();
+    EXPECT_EQ(items, (QStringList{"Open cpt", "Open diss", "View drilling plan", "Email",
+                                  "Cascade", "Tile Vertical", "Tile Horizontal", "Close all",
+                                  "Close"}));
+
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("main.png"));
+    ASSERT_TRUE(SaveWidgetScreenshot(form, png));
+    EXPECT_EQ(QImage(png).size(), form.size());
 }
 
 TEST(MainAppForm, LoadsTheLogoPictureAndIgnoresWhatIsNotOne) {
-    testing::TestApp();
+    TMainFormWorld world("logo");
+    TMainAppForm& form = world.Make();
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     QImage picture(12, 7, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);
     const QString logo = dir.filePath(QStringLiteral("logo.png"));
@@ -49,8 +81,6 @@ TEST(MainAppForm, LoadsTheLogoPictureAndIgnoresWhatIsNotOne) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("not a picture");
     }
-
-    TMainAppForm form;
     EXPECT_FALSE(form.LoadLogo(QString()));
     EXPECT_FALSE(form.LoadLogo(dir.filePath(QStringLiteral("missing.png"))));
     EXPECT_TRUE(form.Logo().isNull());
@@ -59,6 +89,120 @@ TEST(MainAppForm, LoadsTheLogoPictureAndIgnoresWhatIsNotOne) {
     // A broken file later keeps the picture that was loaded.
     EXPECT_FALSE(form.LoadLogo(notAPicture));
     EXPECT_EQ(form.Logo().size(), QSize(12, 7));
+}
+
+// Opening a sounding file, a file that calls itself GEF and one of no known
+// kind in one go: the first opens, the second ends the command with one box
+// and the third is never tried.
+TEST(MainAppForm, OpenCptStopsAtTheFirstFileNoReaderTakes) {
+    TMainFormWorld world("files");
+    TMainAppForm& form = world.Make();
+    const fs::path tvo = world.Root / "a.TVO";
+    fs::copy_file(fs::path(TERRAVOX_FIXTURES) / "files" / "golden.TVO", tvo);
+    const fs::path gef = world.Root / "b.GEF";
+    fs::copy_file(tvo, gef);
+    const fs::path other = world.Root / "c.txt";
+    std::ofstream(other) << "nothing\r\n";
+
+    world.Prompts.Expect(TPromptKind::pkError, "Unknown file type.");
+    form.OpenCptFiles(QStringList{QString::fromStdString(tvo.string()),
+                                   QString::fromStdString(gef.string()),
+                                   QString::fromStdString(other.string())});
+    EXPECT_TRUE(world.Prompts.Done());
+    ASSERT_EQ(form.ChartFormList().size(), 1);
+    EXPECT_EQ(form.MdiArea().subWindowList().size(), 1);
+    EXPECT_EQ(form.Settings().DepthInterval, 25);
+    EXPECT_EQ(form.ChartFormList().front()->Chart(TDepthChartId::qcChart).DepthMax(), 25.0);
+
+    // A window opened from disk closes whatever the procedure does.
+    form.ChartFormList().front()->parentWidget()->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.ChartFormList().isEmpty());
+}
+
+TEST(MainAppForm, TheSKeyStartsATestOnlyWhereNothingIsTyped) {
+    TMainFormWorld world("keys");
+    TMainAppForm& form = world.Make();
+    form.activateWindow();
+    QTest::keyClick(&form, Qt::Key_S);
+    ASSERT_EQ(form.Procedure().SoundingStates, TSoundingStates::sdInfo);
+    ASSERT_NE(form.ActiveChartForm(), nullptr);
+    // On the information page S is a letter of a field, not a command.
+    QLineEdit* location = form.ActiveChartForm()->findChild<QLineEdit*>(QStringLiteral("Location"));
+    ASSERT_NE(location, nullptr);
+    location->setFocus();
+    QTest::keyClick(location, Qt::Key_S);
+    EXPECT_EQ(form.Procedure().SoundingStates, TSoundingStates::sdInfo);
+    EXPECT_EQ(location->text(), QStringLiteral("s"));
+
+    // "Stop" on the page closes the window again.
+    QPushButton* stop = form.ActiveChartForm()->findChild<QPushButton*>(QStringLiteral("StopButton"));
+    ASSERT_NE(stop, nullptr);
+    QTest::mouseClick(stop, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(form.Procedure().SoundingStates, TSoundingStates::sdIdle);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.ChartFormList().isEmpty());
+}
+
+TEST(MainAppForm, ClosingWithoutATestSavesTheSettingsWithoutAsking) {
+    TMainFormWorld world("close");
+    TMainAppForm& form = world.Make();
+    form.Settings().DepthInterval = 15;
+    EXPECT_TRUE(form.close());
+    EXPECT_TRUE(world.Prompts.Shown.empty());
+    TIniFile ini(world.Settings());
+    EXPECT_EQ(ini.ReadString("CptChart", "DepthInterval", ""), "15");
+}
+
+TEST(MainAppForm, ClosingDuringATestAsksAndNoKeepsTheProgram) {
+    TMainFormWorld world("close-test");
+    TMainAppForm& form = world.Make();
+    form.Command(TMainCommand::mcStartCPT).trigger();
+    ASSERT_EQ(form.Procedure().SoundingStates, TSoundingStates::sdInfo);
+    const std::string question =
+        "You are about to stop the CPT testing procedure. Are you sure you want to stop? Yes/No";
+    world.Prompts.Expect(TPromptKind::pkWarning, question, TPromptButton::pbNo);
+    EXPECT_FALSE(form.close());
+    EXPECT_EQ(form.ChartFormList().size(), 1);
+    world.Prompts.Expect(TPromptKind::pkWarning, question, TPromptButton::pbYes);
+    EXPECT_TRUE(form.close());
+    EXPECT_TRUE(world.Prompts.Done());
+}
+
+TEST(SingleInstanceGuard, OneProgramAtATimeAndNoLockLeftByACrash) {
+    testing::TestApp();
+    QTemporaryDir dir;
+    {
+        const TSingleInstanceGuard first(dir.path());
+        ASSERT_TRUE(first.Acquired());
+        const TSingleInstanceGuard second(dir.path());
+        EXPECT_FALSE(second.Acquired());
+    }
+    // A lock whose process is gone, as a crash leaves it.
+    {
+        QFile stale(QDir(dir.path()).filePath(QStringLiteral("terravox.lock")));
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("999999\nterravox\n");
+        stale.write(QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    const TSingleInstanceGuard afterCrash(dir.path());
+    EXPECT_TRUE(afterCrash.Acquired());
+    EXPECT_EQ(TSingleInstanceGuard::AlreadyRunningText(),
+              QStringLiteral("Terravox is already running."));
+}
+
+TEST(InformationBox, ShowsTheVersionAndClosesOnAClickOnThePicture) {
+    testing::TestApp();
+    TInformationBox box(QStringLiteral("TVX Terravox V0.80"));
+    EXPECT_EQ(box.windowTitle(), QStringLiteral("Terravox"));
+    EXPECT_TRUE(box.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(box.findChild<QLabel*>(QStringLiteral("Version"))->text(),
+              QStringLiteral("TVX Terravox V0.80"));
+    QTimer::singleShot(0, &box, [&box] {
+        QTest::mouseClick(box.findChild<QLabel*>(QStringLiteral("Picture")), Qt::LeftButton);
+    });
+    EXPECT_EQ(box.exec(), QDialog::Accepted);
 }
 
 } // namespace

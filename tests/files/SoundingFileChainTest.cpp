@@ -44,9 +44,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(Folder); }
 
-    bool Read(const fs::path& file, const TSoundingFileReaders& readers) {
+    TSoundingFileKind Read(const fs::path& file, const TSoundingFileReaders& readers) {
         TCpt sounding(Context);
-        return ReadSoundingFile(sounding, file, Settings, readers);
+        return ReadSoundingFile(sounding, file, Settings, nullptr, readers);
     }
 
     const fs::path Folder = fs::temp_directory_path() / "terravox-file-chain";
@@ -55,23 +55,24 @@ protected:
 };
 
 TEST_F(SoundingFileChain, ReadsTheOwnFileAndTriesGefFilesOnlyAsGef) {
-    EXPECT_TRUE(Read(Folder / "a.TVO", {}));
-    EXPECT_FALSE(Read(Folder / "b.Gef", {}));
-    EXPECT_FALSE(Read(Folder / "c.txt", {}));
+    using enum TSoundingFileKind;
+    EXPECT_EQ(Read(Folder / "a.TVO", {}), sfTvo);
+    EXPECT_EQ(Read(Folder / "b.Gef", {}), sfNone);
+    EXPECT_EQ(Read(Folder / "c.txt", {}), sfNone);
 
     const TSoundingFileReaders readers{&RefusingGef, &RefusingBrx, &RefusingBrx};
-    EXPECT_FALSE(Read(Folder / "b.Gef", readers));
+    EXPECT_EQ(Read(Folder / "b.Gef", readers), sfNone);
     EXPECT_EQ(gCalls, std::vector<std::string>{"gef"});
 
     // The own sounding file is the last reader tried.
     gCalls.clear();
-    EXPECT_TRUE(Read(Folder / "a.TVO", readers));
+    EXPECT_EQ(Read(Folder / "a.TVO", readers), TSoundingFileKind::sfTvo);
     EXPECT_EQ(gCalls, (std::vector<std::string>{"brx", "brx"}));
 }
 
 TEST_F(SoundingFileChain, AnEarlierReaderThatTakesTheFileEndsTheChain) {
     const TSoundingFileReaders readers{&RefusingGef, &TakingLegacy, &RefusingBrx};
-    EXPECT_TRUE(Read(Folder / "c.txt", readers));
+    EXPECT_EQ(Read(Folder / "c.txt", readers), TSoundingFileKind::sfLegacyTvx);
     EXPECT_EQ(gCalls, std::vector<std::string>{"legacy"});
 }
 
