@@ -54,12 +54,20 @@ void TCableProblemWindow::ShowCableProblem(const std::string& title, const std::
     raise();
 }
 
-void TCableProblemWindow::HideCableProblem() { hide(); }
+void TCableProblemWindow::HideCableProblem() {
+    hide();
+}
 
-bool TCableProblemWindow::IsShowing() const { return isVisible(); }
+bool TCableProblemWindow::IsShowing() const {
+    return isVisible();
+}
 
-QString TCableProblemWindow::Title() const { return FTitleLabel->text(); }
+QString TCableProblemWindow::Title() const {
+    return FTitleLabel->text();
+}
 
-QString TCableProblemWindow::Message() const { return FMessageLabel->text(); }
+QString TCableProblemWindow::Message() const {
+    return FMessageLabel->text();
+}
 
 } // namespace terravox

@@ -22,17 +22,23 @@
 namespace terravox {
 namespace {
 
-QString Text(const char* english) { return QString::fromStdString(terravox::tr(english)); }
+QString Text(const char* english) {
+    return QString::fromStdString(terravox::tr(english));
+}
 
-constexpr std::array<const char*, 10> kStopCriteria{
-    N_("End depth reached"),      N_("Max. penetration force"), N_("Max. cone value"),
-    N_("Max. friction value"),    N_("Max.pore pressure value"), N_("Max. inclination value"),
-    N_("Obstacle"),               N_("Danger of buckling"),     N_("Malfunction"),
-    N_("Other, namely:")};
+constexpr std::array<const char*, 10> kStopCriteria{N_("End depth reached"),
+                                                    N_("Max. penetration force"),
+                                                    N_("Max. cone value"),
+                                                    N_("Max. friction value"),
+                                                    N_("Max.pore pressure value"),
+                                                    N_("Max. inclination value"),
+                                                    N_("Obstacle"),
+                                                    N_("Danger of buckling"),
+                                                    N_("Malfunction"),
+                                                    N_("Other, namely:")};
 constexpr int kOtherStopCriterion = 9;
 
-template <typename T>
-T* Named(T* widget, const char* name) {
+template <typename T> T* Named(T* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
 }

@@ -23,14 +23,17 @@ QPolygonF ToPolygon(const std::vector<TGaugePointF>& points) {
     return polygon;
 }
 
-QPoint ToQPoint(TGaugePoint p) { return {p.X, p.Y}; }
+QPoint ToQPoint(TGaugePoint p) {
+    return {p.X, p.Y};
+}
 
 // Fixed-point texts follow the operator's decimal separator; the formatter
 // takes a single character, so an exotic separator falls back to ".".
 char DecimalSeparator() {
     const QString point = QLocale().decimalPoint();
-    return point.size() == 1 && point.at(0).unicode() < 128 ? static_cast<char>(point.at(0).unicode())
-                                                            : '.';
+    return point.size() == 1 && point.at(0).unicode() < 128
+               ? static_cast<char>(point.at(0).unicode())
+               : '.';
 }
 
 } // namespace
@@ -72,6 +75,13 @@ void TAnalogMeter::RememberZonePercents() {
     FHighZonePercent = range > 0.0 ? (FHighZoneValue - FMin) / range * 100.0 : 100.0;
 }
 
+template <typename T> void TAnalogMeter::Change(T& field, const T& value) {
+    if (field == value)
+        return;
+    field = value;
+    RedrawAll();
+}
+
 void TAnalogMeter::SetValue(double value) {
     value = std::clamp(value, FMin, FMax);
     if (value == FValue)
@@ -86,13 +96,11 @@ void TAnalogMeter::SetValue(double value) {
 }
 
 void TAnalogMeter::SetAngularRange(int degrees) {
-    FAngularRange = std::clamp(degrees, 10, 360);
-    RedrawAll();
+    Change(FAngularRange, std::clamp(degrees, 10, 360));
 }
 
 void TAnalogMeter::SetTickCount(int count) {
-    FTickCount = std::clamp(count, 0, 100);
-    RedrawAll();
+    Change(FTickCount, std::clamp(count, 0, 100));
 }
 
 void TAnalogMeter::SetLowZoneValue(double value) {
@@ -109,9 +117,13 @@ void TAnalogMeter::SetHighZoneValue(double value) {
     RedrawAll();
 }
 
-int TAnalogMeter::LowZone() const { return static_cast<int>(RoundToInt64(FLowZonePercent)); }
+int TAnalogMeter::LowZone() const {
+    return static_cast<int>(RoundToInt64(FLowZonePercent));
+}
 
-int TAnalogMeter::HighZone() const { return static_cast<int>(RoundToInt64(FHighZonePercent)); }
+int TAnalogMeter::HighZone() const {
+    return static_cast<int>(RoundToInt64(FHighZonePercent));
+}
 
 void TAnalogMeter::SetLowZone(int percent) {
     SetLowZoneValue(FMin + (FMax - FMin) * std::clamp(percent, 0, 100) / 100.0);
@@ -122,93 +134,75 @@ void TAnalogMeter::SetHighZone(int percent) {
 }
 
 void TAnalogMeter::SetLowZoneColor(const QColor& color) {
-    FLowZoneColor = color;
-    RedrawAll();
+    Change(FLowZoneColor, color);
 }
 
 void TAnalogMeter::SetOKZoneColor(const QColor& color) {
-    FOKZoneColor = color;
-    RedrawAll();
+    Change(FOKZoneColor, color);
 }
 
 void TAnalogMeter::SetHighZoneColor(const QColor& color) {
-    FHighZoneColor = color;
-    RedrawAll();
+    Change(FHighZoneColor, color);
 }
 
 void TAnalogMeter::SetTransparentZones(bool on) {
-    FTransparentZones = on;
-    RedrawAll();
+    Change(FTransparentZones, on);
 }
 
 void TAnalogMeter::SetKnobSize(int size) {
-    FKnobSize = std::clamp(size, 0, 255);
-    RedrawAll();
+    Change(FKnobSize, std::clamp(size, 0, 255));
 }
 
 void TAnalogMeter::SetNeedleWidth(int pixels) {
-    FNeedleWidth = std::clamp(pixels, 0, 255);
-    RedrawAll();
+    Change(FNeedleWidth, std::clamp(pixels, 0, 255));
 }
 
 void TAnalogMeter::SetTickColor(const QColor& color) {
-    FTickColor = color;
-    RedrawAll();
+    Change(FTickColor, color);
 }
 
 void TAnalogMeter::SetColor(const QColor& color) {
-    FColor = color;
-    RedrawAll();
+    Change(FColor, color);
 }
 
 void TAnalogMeter::SetCaption(const QString& caption) {
-    FCaption = caption.trimmed();
-    RedrawAll();
+    Change(FCaption, caption.trimmed());
 }
 
 void TAnalogMeter::SetCaptionVertAdj(int pixels) {
-    FCaptionVertAdj = std::clamp(pixels, -128, 127);
-    RedrawAll();
+    Change(FCaptionVertAdj, std::clamp(pixels, -128, 127));
 }
 
 void TAnalogMeter::SetValueVertAdj(int pixels) {
-    FValueVertAdj = std::clamp(pixels, -128, 127);
-    RedrawAll();
+    Change(FValueVertAdj, std::clamp(pixels, -128, 127));
 }
 
 void TAnalogMeter::SetValueDigits(int digits) {
-    FValueDigits = std::clamp(digits, 0, 18);
-    RedrawAll();
+    Change(FValueDigits, std::clamp(digits, 0, 18));
 }
 
 void TAnalogMeter::SetValuePrecision(int precision) {
-    FValuePrecision = std::clamp(precision, 1, 18);
-    RedrawAll();
+    Change(FValuePrecision, std::clamp(precision, 1, 18));
 }
 
 void TAnalogMeter::SetShowZones(bool on) {
-    FShowZones = on;
-    RedrawAll();
+    Change(FShowZones, on);
 }
 
 void TAnalogMeter::SetShowTicks(bool on) {
-    FShowTicks = on;
-    RedrawAll();
+    Change(FShowTicks, on);
 }
 
 void TAnalogMeter::SetShowValue(bool on) {
-    FShowValue = on;
-    RedrawAll();
+    Change(FShowValue, on);
 }
 
 void TAnalogMeter::SetShowFrame(bool on) {
-    FShowFrame = on;
-    RedrawAll();
+    Change(FShowFrame, on);
 }
 
 void TAnalogMeter::SetShowTicksScale(bool on) {
-    FShowTicksScale = on;
-    RedrawAll();
+    Change(FShowTicksScale, on);
 }
 
 QColor TAnalogMeter::KnobColor() const {
@@ -228,13 +222,17 @@ QString TAnalogMeter::ValueTextOf(double value) const {
                                               FValueDigits, DecimalSeparator()));
 }
 
-QString TAnalogMeter::ValueText() const { return ValueTextOf(FValue); }
+QString TAnalogMeter::ValueText() const {
+    return ValueTextOf(FValue);
+}
 
 double TAnalogMeter::NeedleAngle() const {
     return gauge::ValueAngle(FValue, FMin, FMax, FAngularRange);
 }
 
-QSize TAnalogMeter::sizeHint() const { return {150, 105}; }
+QSize TAnalogMeter::sizeHint() const {
+    return {150, 105};
+}
 
 QSize TAnalogMeter::minimumSizeHint() const {
     return {gauge::MinDialWidth, gauge::MinDialHeight};
@@ -271,7 +269,8 @@ void TAnalogMeter::DrawOuterFace() {
         const double from =
             fromStart ? g.StartAngle : gauge::ValueAngle(fromValue, FMin, FMax, FAngularRange);
         const double to = toEnd ? endAngle : gauge::ValueAngle(toValue, FMin, FMax, FAngularRange);
-        QPolygonF pie = ToPolygon(gauge::EllipseArc(g.CentreX, g.CentreY, g.OuterA, g.OuterB, from, to));
+        QPolygonF pie =
+            ToPolygon(gauge::EllipseArc(g.CentreX, g.CentreY, g.OuterA, g.OuterB, from, to));
         pie.prepend(QPointF(g.CentreX, g.CentreY));
         painter.setBrush(FTransparentZones ? FColor : color);
         painter.drawPolygon(pie);
@@ -290,9 +289,8 @@ void TAnalogMeter::DrawInnerFace() {
     if (FShowZones) {
         painter.setPen(QPen(OutlineColor(), 2));
         painter.setBrush(Qt::NoBrush);
-        painter.drawPolyline(ToPolygon(
-            gauge::EllipseArc(g.CentreX, g.CentreY, g.InnerA, g.InnerB, g.StartAngle,
-                              360.0 - g.StartAngle)));
+        painter.drawPolyline(ToPolygon(gauge::EllipseArc(g.CentreX, g.CentreY, g.InnerA, g.InnerB,
+                                                         g.StartAngle, 360.0 - g.StartAngle)));
     }
     // Cleared with or without zones: without it the needle of every earlier
     // value would stay on the face.
@@ -318,8 +316,8 @@ void TAnalogMeter::DrawInnerFace() {
             // The number sits centred just inside the tick.
             const QString label =
                 QString::fromStdString(gauge::TickLabel(tick, DecimalSeparator()));
-            const TGaugePoint at = gauge::EllipsePoint(
-                g.CentreX, g.CentreY, g.InnerA - labelInset, g.InnerB - labelInset, angle);
+            const TGaugePoint at = gauge::EllipsePoint(g.CentreX, g.CentreY, g.InnerA - labelInset,
+                                                       g.InnerB - labelInset, angle);
             painter.drawText(QPoint(at.X - metrics.horizontalAdvance(label) / 2,
                                     at.Y - metrics.height() / 2 + metrics.ascent()),
                              label);
@@ -329,9 +327,8 @@ void TAnalogMeter::DrawInnerFace() {
     // Value texts are drawn without smoothing so that writing the old text
     // again in the background colour removes every pixel of it.
     const auto textAt = [&](const QString& text, int top) {
-        painter.drawText(QPoint(g.CentreX - metrics.horizontalAdvance(text) / 2,
-                                top + metrics.ascent()),
-                         text);
+        painter.drawText(
+            QPoint(g.CentreX - metrics.horizontalAdvance(text) / 2, top + metrics.ascent()), text);
     };
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(FColor);

@@ -100,6 +100,8 @@ protected:
 private:
     QString ValueTextOf(double value) const;
     bool SizeChanged() const;
+    // Stores a drawing property and redraws the whole face when it changed.
+    template <typename T> void Change(T& field, const T& value);
     QColor OutlineColor() const;
     void RememberZonePercents();
     void ApplyZonePercents();

@@ -11,7 +11,9 @@
 namespace terravox {
 namespace {
 
-QColor ToQColor(TColor color) { return {RedOf(color), GreenOf(color), BlueOf(color)}; }
+QColor ToQColor(TColor color) {
+    return {RedOf(color), GreenOf(color), BlueOf(color)};
+}
 
 } // namespace
 
@@ -84,8 +86,8 @@ void TCompassChart::paintEvent(QPaintEvent*) {
         QFont valueFont(ArialFamily());
         valueFont.setPointSize(14);
         painter.setFont(valueFont);
-        const QString text =
-            QLocale().toString(gauge::CompassResultant(FXpos, FYPos), 'f', 1) + QStringLiteral(" °");
+        const QString text = QLocale().toString(gauge::CompassResultant(FXpos, FYPos), 'f', 1) +
+                             QStringLiteral(" °");
         const QFontMetrics valueMetrics(valueFont);
         const QRect box(0, w - valueMetrics.height(), valueMetrics.horizontalAdvance(text),
                         valueMetrics.height());

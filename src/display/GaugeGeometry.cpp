@@ -25,7 +25,9 @@ double EllipseRadius(double a, double b, double angle) {
 
 } // namespace
 
-double StartAngle(int angularRange) { return (360.0 - angularRange) / 2.0; }
+double StartAngle(int angularRange) {
+    return (360.0 - angularRange) / 2.0;
+}
 
 double ValueAngle(double value, double min, double max, int angularRange) {
     if (max == min)
@@ -54,7 +56,9 @@ std::vector<TGaugePointF> EllipseArc(double centreX, double centreY, double a, d
     return points;
 }
 
-int FrameWidth(int width, int height) { return (width + height) / 40; }
+int FrameWidth(int width, int height) {
+    return (width + height) / 40;
+}
 
 int OuterHalfHeight(int outerHalfWidth, int availableHeight, double startAngle) {
     if (availableHeight < 1)
@@ -134,7 +138,9 @@ std::string TickLabel(double value, char decimalSeparator) {
     return FloatToStrGeneral(value, decimalSeparator);
 }
 
-double CompassResultant(double x, double y) { return std::sqrt(x * x + y * y); }
+double CompassResultant(double x, double y) {
+    return std::sqrt(x * x + y * y);
+}
 
 TGaugePoint CompassDotCentre(int width, double x, double y) {
     const double half = width / 2.0;

@@ -22,8 +22,7 @@ void ClickOnBox(QWidget* button) {
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
 }
 
-template <typename T>
-T* Child(QWidget& parent, const char* name) {
+template <typename T> T* Child(QWidget& parent, const char* name) {
     T* child = parent.findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(child, nullptr) << name;
     return child;

@@ -67,10 +67,11 @@ TEST(GaugeGeometry, KnobZoneAndTicks) {
         double value, low, high;
         TDialZone zone;
     };
-    for (const Case& c : {Case{1.5, 1.5, 2.5, TDialZone::dzLow}, Case{1.6, 1.5, 2.5, TDialZone::dzOK},
-                          Case{2.4, 1.5, 2.5, TDialZone::dzOK}, Case{2.5, 1.5, 2.5, TDialZone::dzHigh},
-                          // Zones empty on the scale are never shown.
-                          Case{0.0, 0.0, 2.5, TDialZone::dzOK}, Case{4.0, 1.5, 4.0, TDialZone::dzOK}}) {
+    for (const Case& c :
+         {Case{1.5, 1.5, 2.5, TDialZone::dzLow}, Case{1.6, 1.5, 2.5, TDialZone::dzOK},
+          Case{2.4, 1.5, 2.5, TDialZone::dzOK}, Case{2.5, 1.5, 2.5, TDialZone::dzHigh},
+          // Zones empty on the scale are never shown.
+          Case{0.0, 0.0, 2.5, TDialZone::dzOK}, Case{4.0, 1.5, 4.0, TDialZone::dzOK}}) {
         EXPECT_EQ(gauge::ValueZone(c.value, 0.0, 4.0, c.low, c.high), c.zone) << c.value;
     }
     const std::vector<double> ticks = gauge::TickValues(0.0, 4.0, 11);
@@ -103,15 +104,17 @@ TEST(GaugeGeometry, CompassDotAndRings) {
     EXPECT_EQ(labels[4].Position, (TGaugePoint{60, 60}));
 }
 
-QColor PixelAt(QWidget& widget, QPoint at) { return widget.grab().toImage().pixelColor(at); }
+QColor PixelAt(QWidget& widget, QPoint at) {
+    return widget.grab().toImage().pixelColor(at);
+}
 
 TEST(AnalogMeter, SpeedDialKnobFollowsTheZones) {
     std::unique_ptr<TAnalogMeter> dial(MakeSpeedDial(nullptr));
     dial->resize(150, 105);
     const QColor red(255, 0, 0);
     const QColor green(0, 128, 0);
-    for (const auto& [speed, colour] : {std::pair{1.5, red}, std::pair{1.6, green},
-                                        std::pair{2.5, red}, std::pair{2.0, green}}) {
+    for (const auto& [speed, colour] :
+         {std::pair{1.5, red}, std::pair{1.6, green}, std::pair{2.5, red}, std::pair{2.0, green}}) {
         dial->SetValue(speed);
         const QPoint centre(dial->Geometry().CentreX, dial->Geometry().CentreY);
         EXPECT_EQ(dial->KnobColor(), colour) << speed;
@@ -185,8 +188,10 @@ TEST(AnalogMeter, ValueChangeLeavesNoTraceOfTheOldNeedleOrText) {
         stepped->SetValue(0.3);
         stepped->SetValue(3.7);
         fresh->SetValue(3.7);
-        fresh->SetCaption(fresh->Caption() + " "); // a whole redraw, same caption
-        EXPECT_EQ(stepped->grab().toImage(), fresh->grab().toImage()) << "zones " << c.zones << " adj " << c.valueVertAdj;
+        fresh->SetKnobSize(11); // two whole redraws, back to the same look
+        fresh->SetKnobSize(10);
+        EXPECT_EQ(stepped->grab().toImage(), fresh->grab().toImage())
+            << "zones " << c.zones << " adj " << c.valueVertAdj;
     }
 }
 
