@@ -17,26 +17,12 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 
-#include <array>
-
 namespace terravox {
 namespace {
 
 QString Text(const char* english) {
     return QString::fromStdString(terravox::tr(english));
 }
-
-constexpr std::array<const char*, 10> kStopCriteria{N_("End depth reached"),
-                                                    N_("Max. penetration force"),
-                                                    N_("Max. cone value"),
-                                                    N_("Max. friction value"),
-                                                    N_("Max.pore pressure value"),
-                                                    N_("Max. inclination value"),
-                                                    N_("Obstacle"),
-                                                    N_("Danger of buckling"),
-                                                    N_("Malfunction"),
-                                                    N_("Other, namely:")};
-constexpr int kOtherStopCriterion = 9;
 
 template <typename T> T* Named(T* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
@@ -59,8 +45,8 @@ TCommentsDialog::TCommentsDialog(QWidget* parent, char decimalSeparator)
     setWindowTitle(Text("Comments on this CPT test"));
     setModal(true);
 
-    for (const char* criterion : kStopCriteria)
-        FStopCriterion->addItem(Text(criterion));
+    for (const std::string& criterion : StopCriterionTexts())
+        FStopCriterion->addItem(QString::fromStdString(criterion));
     connect(FStopCriterion, &QComboBox::currentIndexChanged, this,
             [this] { UpdateOtherVisible(); });
 
@@ -111,16 +97,17 @@ TCommentsDialog::TCommentsDialog(QWidget* parent, char decimalSeparator)
 }
 
 void TCommentsDialog::UpdateOtherVisible() {
-    FOtherStopCriterion->setVisible(FStopCriterion->currentIndex() == kOtherStopCriterion);
+    // The last criterion is "Other, namely:".
+    FOtherStopCriterion->setVisible(FStopCriterion->currentIndex() == FStopCriterion->count() - 1);
 }
 
 void TCommentsDialog::SetValues(const TCommentsAfterTest& values) {
     // An index from an older or damaged settings file falls back to the first
     // criterion rather than to an empty choice.
-    const int index = values.StopCriterionIndex >= 0 &&
-                              values.StopCriterionIndex < static_cast<int>(kStopCriteria.size())
-                          ? values.StopCriterionIndex
-                          : 0;
+    const int index =
+        values.StopCriterionIndex >= 0 && values.StopCriterionIndex < FStopCriterion->count()
+            ? values.StopCriterionIndex
+            : 0;
     FStopCriterion->setCurrentIndex(index);
     FOtherStopCriterion->setText(QString::fromStdString(values.OtherStopCriterion));
     FWaterLevel->setText(QString::fromStdString(values.WaterLevel));
