@@ -20,8 +20,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -100,6 +102,18 @@ public:
     TChartFrm* OpenCptFile(const QString& FileName);
     void ArrangeWindows();
     TWindowShowState WindowShowState = TWindowShowState::wstCascade;
+
+    // ---- Dissipation tests from files ----
+    // Picks one of a file's dissipation tests (1-based), nothing to give up.
+    using TPpdChooser = std::function<std::optional<int>(const std::vector<std::string>&)>;
+    // "Open diss": the file dialog, then OpenDissFiles with the "PPD test
+    // selection" dialog as the chooser.
+    void ChartPpdOpenMenuItemClick();
+    // One sounding window per file on its dissipation page, outside
+    // ChartFormList. A file whose test cannot be read, or a choice given up,
+    // ends the command with that file's window left open and empty.
+    void OpenDissFiles(const QStringList& files, const TPpdChooser& choose);
+
     // The information box, modal.
     void ShowInformationBox();
 
