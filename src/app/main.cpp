@@ -57,7 +57,14 @@ int main(int argc, char* argv[]) {
                                               settings.CountsTo_mV, time);
         }};
     terravox::TMainAppForm mainForm(std::move(seams));
-    mainForm.showMaximized();
+    const QString screenshot = qEnvironmentVariable("TERRAVOX_SCREENSHOT");
+    if (screenshot.isEmpty()) {
+        mainForm.showMaximized();
+    } else {
+        // An offscreen screen is small; the picture gets a desktop's size.
+        mainForm.setGeometry(0, 0, 1600, 1000);
+        mainForm.show();
+    }
 
     QStringList files = QApplication::arguments();
     files.removeFirst();
@@ -70,13 +77,14 @@ int main(int argc, char* argv[]) {
         });
     }
 
-    const QString screenshot = qEnvironmentVariable("TERRAVOX_SCREENSHOT");
     if (!screenshot.isEmpty()) {
         // After the files are open and the windows have been laid out.
         QTimer::singleShot(500, &mainForm, [&mainForm, &lastOpened, screenshot] {
             QWidget* shown = &mainForm;
             const char* what = "main window";
             if (lastOpened != nullptr) {
+                lastOpened->parentWidget()->showMaximized();
+                QApplication::processEvents();
                 shown = lastOpened;
                 what = "sounding window";
             }

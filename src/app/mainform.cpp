@@ -6,6 +6,7 @@
 #include "acquisition/DigitiserDepth.h"
 #include "acquisition/DigitiserHiddenFrm.h"
 #include "acquisition/SoundingProcedure.h"
+#include "acquisition/ZeroPage.h"
 #include "app/CableProblemWindow.h"
 #include "app/CommentsDialog.h"
 #include "app/QtBeeper.h"
@@ -199,6 +200,7 @@ TChartFrm* TMainAppForm::NewChartForm() {
         FActiveChartForm = nullptr;
         FProcedure->SoundingWindowClosed();
     };
+    form->OnCloseAll = [this] { CloseAllChildren(); };
     connect(form, &QObject::destroyed, this, [this, form] { ForgetChartForm(form); });
     child->showMaximized();
     return form;
@@ -243,6 +245,11 @@ void TMainAppForm::ConnectTestWindow(TChartFrm& form) {
             window->ShowPage(TChartPage::cpZeroValues);
     };
     zero.OnHideCableProblemWindow = [&procedure] { procedure.CableCheck().HideCableProblem(); };
+    // The deviations behind the red cells are the zero page's own.
+    zero.IsCellRed = [&procedure](int col, int row) {
+        const TZeroPage* page = procedure.ZeroPage();
+        return page != nullptr && page->CellIsRed(col, row);
+    };
     zero.OnBackToInformationPage = [this, window] {
         SetCommandEnabled(TMainCommand::mcStartCPT, false);
         if (window)
