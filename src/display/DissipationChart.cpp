@@ -28,6 +28,14 @@ QLineSeries* NewSeries(QChart* chart, const QString& name, const QColor& color) 
     return line;
 }
 
+// A logarithmic time axis has no place for 0 s (the first sample of every
+// test) and the chart package then draws none of the curve at all, so such a
+// point is left off the curve; its value still counts in the statistics.
+void AppendTimePoint(QLineSeries& line, double Sec, double value) {
+    if (Sec > 0.0)
+        line.append(Sec, value);
+}
+
 } // namespace
 
 TDissipationChart::TDissipationChart(QWidget* parent) : QChartView(parent) {
@@ -65,13 +73,13 @@ TDissipationChart::TDissipationChart(QWidget* parent) : QChartView(parent) {
 }
 
 void TDissipationChart::AddPPPoint(double Sec, double UValue) {
-    FPorePressure->append(Sec, UValue);
+    AppendTimePoint(*FPorePressure, Sec, UValue);
     ScaleLeftAxis(UValue);
 }
 
 void TDissipationChart::AddPP_qcPoint(double Sec, double UValue, double qc, double depthValue) {
-    FPorePressure->append(Sec, UValue);
-    Fqc->append(Sec, qc);
+    AppendTimePoint(*FPorePressure, Sec, UValue);
+    AppendTimePoint(*Fqc, Sec, qc);
     // The test's statistics restart before the point is counted, so Umax and
     // Umin never show the previous test's extremes.
     if (FirtsUValue) {

@@ -34,6 +34,7 @@ public:
     double UbeginValue = 0.0;
     bool FirtsUValue = true;
 
+    // Points on the curves; those at 0 s or before are not drawn.
     int PorePressurePointCount() const;
     int qcPointCount() const;
     double LeftAxisMin() const;

@@ -7,6 +7,7 @@
 #include "model/ProcessContext.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -370,6 +371,24 @@ TEST(DissipationChart, PointsStatisticsAndPanels) {
     chart.ClearPPDChart();
     EXPECT_EQ(chart.PorePressurePointCount(), 0);
     EXPECT_EQ(chart.qcPointCount(), 0);
+}
+
+// The first point of a test comes at 0 s, where a logarithmic time axis has
+// no place; the rest of the curve must still be drawn.
+TEST(DissipationChart, CurveStartingAtZeroSecondsIsDrawn) {
+    TDissipationChart chart;
+    chart.resize(600, 400);
+    chart.AddPP_qcPoint(0.0, 0.5, 3.0, 500.0);
+    for (double sec : {1.0, 10.0, 100.0, 1000.0, 10000.0})
+        chart.AddPP_qcPoint(sec, 0.5, 3.0, 500.0);
+    const QImage picture = chart.grab().toImage();
+    int green = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixelColor(x, y) == QColor(0, 128, 0))
+                ++green;
+    EXPECT_GT(green, 50);
+    EXPECT_DOUBLE_EQ(chart.UbeginValue, 0.5);
 }
 
 TEST(DissipationChart, CtrlWheelScalesTheLeftAxis) {
