@@ -1,4 +1,5 @@
 #include "app/CommentsDialog.h"
+#include "display/QtText.h"
 
 // QObject has a tr() of its own; the program's texts go through terravox::tr().
 #include "base/Translate.h"
@@ -18,19 +19,6 @@
 #include <QRegularExpressionValidator>
 
 namespace terravox {
-namespace {
-
-QString Text(const char* english) {
-    return QString::fromStdString(terravox::tr(english));
-}
-
-template <typename T> T* Named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-} // namespace
-
 TCommentsDialog::TCommentsDialog(QWidget* parent, char decimalSeparator)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       FStopCriterion(Named(new QComboBox(this), "StopCriterionCombo")),

@@ -2,6 +2,7 @@
 // keyboard, the arrangement of the sounding windows and the opening of files.
 
 #include "app/InformationBox.h"
+#include "display/QtText.h"
 #include "app/mainform.h"
 
 #include "acquisition/SoundingProcedure.h"
@@ -37,10 +38,6 @@
 namespace terravox {
 
 namespace {
-
-QString Text(const char* english) {
-    return QString::fromStdString(tr(english));
-}
 
 // Commands whose windows come with later work: shown, never enabled.
 const char* const kNotAvailableYet = "Not available in this version yet.";
@@ -103,10 +100,11 @@ void TMainAppForm::CreateProjectsMenu() {
     };
     connect(add("Open cpt", "OpenCpt"), &QAction::triggered, this,
             [this] { ProjectsButtonClick(); });
-    for (QAction* later : {add("Open diss", "OpenDiss"), add("View drilling plan", "DrillingPlan")}) {
-        later->setEnabled(false);
-        later->setToolTip(Text(kNotAvailableYet));
-    }
+    connect(add("Open diss", "OpenDiss"), &QAction::triggered, this,
+            [this] { ChartPpdOpenMenuItemClick(); });
+    QAction* drillingPlan = add("View drilling plan", "DrillingPlan");
+    drillingPlan->setEnabled(false);
+    drillingPlan->setToolTip(Text(kNotAvailableYet));
     QMenu* email = FProjectsMenu->addMenu(Text("Email"));
     email->setObjectName(QStringLiteral("EmailMenu"));
     QAction* emailFile = email->addAction(Text("File..."));

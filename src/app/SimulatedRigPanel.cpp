@@ -1,4 +1,5 @@
 #include "app/SimulatedRigPanel.h"
+#include "display/QtText.h"
 
 #include "SimulatedLogger.h"
 #include "SimulatedLoggerPort.h"
@@ -12,14 +13,6 @@
 #include <QTimer>
 
 namespace terravox {
-
-namespace {
-
-QString Text(const char* english) {
-    return QString::fromStdString(tr(english));
-}
-
-} // namespace
 
 TSimulatedRigPanel::TSimulatedRigPanel(loggersim::TSimulatedLogger& logger, QWidget* parent)
     : QDockWidget(Text("Simulated rig"), parent), FLogger(logger) {
