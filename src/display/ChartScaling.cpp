@@ -3,6 +3,7 @@
 #include "base/NumberText.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace terravox {
 
@@ -136,6 +137,20 @@ TValueRange FollowLeftAxis(TValueRange present, double value) {
 
 TValueRange DissipationWheelRange(TValueRange present, int delta) {
     return Scaled(present, delta <= 0 ? ScaleFactor : 1.0 / ScaleFactor, false);
+}
+
+double NiceTickStep(double span) {
+    if (!std::isfinite(span) || span <= 0.0) return 0.0;
+    const double raw = span / 5.0;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double factor : {1.0, 2.0, 5.0})
+        if (raw <= factor * magnitude * (1.0 + 1e-9)) return factor * magnitude;
+    return 10.0 * magnitude;
+}
+
+int TickDecimals(double step) {
+    if (!std::isfinite(step) || step <= 0.0 || step >= 1.0) return 0;
+    return static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
 }
 
 bool SegmentInDepthWindow(double fromDepth, double toDepth, double minimum, double maximum) {

@@ -78,6 +78,12 @@ TValueRange FollowLeftAxis(TValueRange present, double value);
 // Ctrl+wheel over the dissipation chart.
 TValueRange DissipationWheelRange(TValueRange present, int delta);
 
+// The distance between the grid lines of an axis spanning `span`: 1, 2 or 5
+// times a power of ten, giving about five to ten divisions; 0 for an empty or
+// unusable span. `TickDecimals` is how many decimals its labels need.
+double NiceTickStep(double span);
+int TickDecimals(double step);
+
 // A point of a depth chart: the value across, the length down.
 struct TChartPoint {
     double Value = 0.0;

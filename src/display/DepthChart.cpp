@@ -24,6 +24,21 @@ TColor ConeSeriesColor(TDepthChartId id) {
     }
 }
 
+// Grid lines at round values, so that every label names the depth or value
+// its line stands at (a fixed count of lines put them at 1.25 m, labelled 1.3).
+void FollowWithRoundTicks(QValueAxis& axis) {
+    const auto apply = [&axis](qreal minimum, qreal maximum) {
+        const double step = NiceTickStep(maximum - minimum);
+        if (step <= 0.0) return;
+        axis.setTickAnchor(0.0);
+        axis.setTickInterval(step);
+        axis.setLabelFormat(QStringLiteral("%.%1f").arg(TickDecimals(step)));
+    };
+    axis.setTickType(QValueAxis::TicksDynamic);
+    apply(axis.min(), axis.max());
+    QObject::connect(&axis, &QValueAxis::rangeChanged, &axis, apply);
+}
+
 } // namespace
 
 // What a signal appends to: keeps every point and hands the line series only
@@ -85,6 +100,8 @@ TDepthChart::TDepthChart(TDepthChartId id, QWidget* parent) : QChartView(parent)
     FDepthAxis->setRange(0.0, 5.0);
     chart->addAxis(FValueAxis, Qt::AlignTop);
     chart->addAxis(FDepthAxis, Qt::AlignLeft);
+    FollowWithRoundTicks(*FValueAxis);
+    FollowWithRoundTicks(*FDepthAxis);
 
     std::vector<TColor> seriesColors;
     if (IsConeChart(id))

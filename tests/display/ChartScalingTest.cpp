@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace terravox {
@@ -187,6 +189,24 @@ TEST(ChartScaling, DepthWindowKeepsEverySegmentThatCrossesIt) {
         for (double depth : c.depths) points.push_back({1.0, depth});
         EXPECT_EQ(PointsInDepthWindow(points, 1.0, 3.0), c.shown) << c.depths.size() << " points";
     }
+}
+
+TEST(ChartScaling, GridLinesAtRoundValues) {
+    struct Case {
+        double span;
+        double step;
+        int decimals;
+    };
+    const std::vector<Case> cases = {
+        {1.0, 0.2, 1},  {5.0, 1.0, 0},  {10.0, 2.0, 0}, {15.0, 5.0, 0},  {25.0, 5.0, 0},
+        {50.0, 10.0, 0}, {0.5, 0.1, 1}, {0.05, 0.01, 2}, {18.18, 5.0, 0}, {0.2, 0.05, 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(NiceTickStep(c.span), c.step, 1e-12) << c.span;
+        EXPECT_EQ(TickDecimals(NiceTickStep(c.span)), c.decimals) << c.span;
+    }
+    for (double unusable : {0.0, -5.0, std::nan(""), std::numeric_limits<double>::infinity()})
+        EXPECT_EQ(NiceTickStep(unusable), 0.0) << unusable;
 }
 
 } // namespace

@@ -108,6 +108,34 @@ TEST(DepthChart, ValuesAlongTheTopDepthDownTheLeft) {
     EXPECT_EQ(mag.LineSeries(2)->pen().color(), QColor(255, 0, 0));
 }
 
+// Every label must name the depth its grid line stands at: at 5 m a line
+// every metre, never at 1.25 m labelled "1.3".
+TEST(DepthChart, GridLinesFollowTheRangeAtRoundValues) {
+    TDepthChart chart(TDepthChartId::fsChart);
+    QValueAxis& depth = *chart.DepthAxis();
+    QValueAxis& value = *chart.ValueAxis();
+    struct Case {
+        QValueAxis* axis;
+        double minimum, maximum, interval;
+        const char* format;
+    };
+    const Case cases[] = {
+        {&depth, 0.0, 5.0, 1.0, "%.0f"},  {&depth, 3.0, 8.0, 1.0, "%.0f"},
+        {&depth, 0.0, 25.0, 5.0, "%.0f"}, {&depth, 0.0, 1.0, 0.2, "%.1f"},
+        {&value, 0.0, 0.5, 0.1, "%.1f"},  {&value, 0.0, 22.0, 5.0, "%.0f"},
+    };
+    for (const Case& c : cases) {
+        if (c.axis == &depth)
+            chart.SetDepthRange(c.minimum, c.maximum);
+        else
+            chart.SetValueRange(c.minimum, c.maximum);
+        EXPECT_EQ(c.axis->tickType(), QValueAxis::TicksDynamic);
+        EXPECT_DOUBLE_EQ(c.axis->tickAnchor(), 0.0);
+        EXPECT_NEAR(c.axis->tickInterval(), c.interval, 1e-12) << c.maximum;
+        EXPECT_EQ(c.axis->labelFormat(), QString::fromLatin1(c.format)) << c.maximum;
+    }
+}
+
 TEST(DepthChart, TheLineHoldsWhatTheDepthWindowShows) {
     TDepthChart chart(TDepthChartId::qcChart);
     chart.SetDepthRange(0.0, 5.0);
