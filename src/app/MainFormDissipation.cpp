@@ -1,0 +1,100 @@
+// "Open diss": dissipation tests of earlier soundings, each on the
+// dissipation page of a sounding window of its own.
+
+#include "app/PpdSelectionDialog.h"
+#include "app/mainform.h"
+
+#include "display/ChartFrm.h"
+#include "display/DissipationChart.h"
+#include "display/QtText.h"
+#include "files/TVXLogFile_Import.h"
+#include "model/CPTclass.h"
+#include "model/PPDTest.h"
+
+#include <QFileDialog>
+#include <QMdiSubWindow>
+
+#include <filesystem>
+#include <memory>
+
+namespace terravox {
+
+namespace {
+
+// Panels of the dissipation page's first status bar; the one between the
+// project number and the depth is the sounding file's during a test.
+constexpr int ConePanel = 0;
+constexpr int PPDPanel = 1;
+constexpr int ProjectNumberPanel = 2;
+constexpr int DepthPanel = 4;
+
+void ShowStatus(TChartFrm& form, const TPPDStatusTexts& status) {
+    const std::pair<int, const std::string*> panels[] = {{ConePanel, &status.Cone},
+                                                         {PPDPanel, &status.PPD},
+                                                         {ProjectNumberPanel, &status.ProjectNumber},
+                                                         {DepthPanel, &status.Depth}};
+    for (const auto& [panel, text] : panels)
+        form.SetDissipationPanelText(0, panel, QString::fromStdString(*text));
+}
+
+void DrawTest(TDissipationChart& chart, const TPPDTest& test, const TCpt& sounding) {
+    chart.ClearPPDChart();
+    chart.FirtsUValue = true;
+    for (const TDispValue& sample : test.PPDVarsList())
+        chart.AddPP_qcPoint(test.CalcTimeInSec(sample.TickCount), sample.Value, sample.QcValue,
+                            sounding.Depth);
+}
+
+} // namespace
+
+void TMainAppForm::ChartPpdOpenMenuItemClick() {
+    const QStringList files = QFileDialog::getOpenFileNames(
+        this, Text("Open PPD file(s) in chart"),
+        QString::fromStdString(FSettings.ProjectDirStr),
+        Text("Any file") + QStringLiteral(" (*)"));
+    TPpdSelectionDialog dialog(this);
+    OpenDissFiles(files, [&dialog](const std::vector<std::string>& lines) {
+        return dialog.Choose(lines);
+    });
+}
+
+void TMainAppForm::OpenDissFiles(const QStringList& files, const TPpdChooser& choose) {
+    for (const QString& fileName : files) {
+        // The window is not a sounding on screen: the commands that walk
+        // ChartFormList leave it alone.
+        TChartFrm* form = NewChartForm();
+        ForgetChartForm(form);
+        form->setWindowTitle(fileName);
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+            frame->setWindowTitle(fileName);
+        form->PPChart().Viewqc_ppd(false);
+        form->ShowPage(TChartPage::cpDissipation);
+
+        // The test and its sounding only carry the file's values to the
+        // chart, which keeps the curves.
+        TCpt sounding(FContext);
+        TPPDTest test;
+        test.Sounding = &sounding;
+
+        const std::filesystem::path path(fileName.toStdString());
+        // Dissipation files of the other formats have no reader in this
+        // version; such a file ends the command as an unreadable one does.
+        if (!IsItATVXLogfileFile(path))
+            return;
+        const std::vector<std::string> lines =
+            NumberOfPPDsTVXlogfile(path, FContext.DecimalSeparator);
+        if (lines.empty())
+            return;
+        const std::optional<int> chosen = choose(lines);
+        if (!chosen || *chosen < 1 || static_cast<std::size_t>(*chosen) > lines.size())
+            return;
+        TPPDStatusTexts status;
+        if (!ImportPPDTVXLogfile(test, sounding, path, *chosen, &status, FContext.DecimalSeparator))
+            return;
+        ShowStatus(*form, status);
+        DrawTest(form->PPChart(), test, sounding);
+        ArrangeWindows();
+    }
+}
+
+} // namespace terravox
