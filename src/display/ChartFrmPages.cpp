@@ -17,6 +17,9 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtCharts/QChart>
+
+#include <algorithm>
 
 namespace terravox {
 
@@ -53,6 +56,7 @@ QTableWidget* MakeGrid(QWidget* parent, const char* name,
         grid->setItem(row, 0, new QTableWidgetItem(Tr(labels[static_cast<std::size_t>(row)])));
         grid->setItem(row, 1, new QTableWidgetItem());
     }
+    grid->resizeColumnToContents(0);
     return grid;
 }
 
@@ -61,6 +65,17 @@ QVBoxLayout* MakePageLayout(QWidget* page) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     return layout;
+}
+
+// The buttons in a chart's left corners get a margin of their own, so they
+// never cover the depth numbers beside the plot.
+void ReserveButtonColumn(TDepthChart& chart, const std::vector<QToolButton*>& buttons) {
+    int width = 0;
+    for (const QToolButton* button : buttons)
+        width = std::max(width, button->sizeHint().width());
+    QMargins margins = chart.chart()->margins();
+    margins.setLeft(std::max(margins.left(), width + 4));
+    chart.chart()->setMargins(margins);
 }
 
 QRect ToQRect(const TLayoutRect& r) {
@@ -125,6 +140,7 @@ void BuildChartPage(QWidget& page, const std::vector<TDepthChart*>& charts,
     menuButton->setAutoRaise(true);
     menuButton->move(2, 2);
     widgets.MenuButton = menuButton;
+    ReserveButtonColumn(*charts.front(), {menuButton});
 }
 
 void PlaceChartPage(TChartPageWidgets& widgets, const std::vector<TLayoutColumn>& columns,
@@ -189,6 +205,7 @@ void TChartFrm::BuildConePage() {
     FCone->ScrollDown->setObjectName(QStringLiteral("ScrollDownButton"));
     FCone->ScrollDown->setArrowType(Qt::DownArrow);
     connect(FCone->ScrollDown, &QToolButton::clicked, this, [this] { ScrollVertical(1.0); });
+    ReserveButtonColumn(*qc, {FCone->MenuButton, FCone->ScrollUp, FCone->ScrollDown});
     FCone->DepthSimulation = new QCheckBox(Tr("Depth simulation"), qc);
     FCone->DepthSimulation->setObjectName(QStringLiteral("DepthSimulationCheckBox"));
     qc->installEventFilter(this);

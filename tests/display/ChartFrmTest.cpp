@@ -19,6 +19,11 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QFontMetrics>
+#include <QtCharts/QChart>
+#include <QtCharts/QValueAxis>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -329,6 +334,41 @@ TEST_F(ChartFrmTest, DepthSimulationBoxAndWidenedCaption) {
     QTest::mouseClick(&window.CaptionPanel(TDepthChartId::qcChart), Qt::LeftButton);
     Settle();
     EXPECT_EQ(window.CaptionPanel(TDepthChartId::qcChart).width(), 250);
+}
+
+// The scroll and menu buttons in the corners of the qc and MagX charts must
+// leave the depth numbers readable, the top and bottom ones included.
+TEST_F(ChartFrmTest, CornerButtonsLeaveTheDepthLabelsFree) {
+    TChartFrm& window = Show();
+    window.SetDepthAxes(0.0, 25.0);
+    window.ShowPage(TChartPage::cpMagnetometer);
+    Settle();
+    window.ShowPage(TChartPage::cpCone);
+    Settle();
+    for (TDepthChartId id : {TDepthChartId::qcChart, TDepthChartId::MagXChart}) {
+        TDepthChart& chart = window.Chart(id);
+        const QFontMetrics metrics(chart.DepthAxis()->labelsFont());
+        const double labelsLeft = chart.chart()->plotArea().left() - metrics.horizontalAdvance("25");
+        const auto buttons = chart.findChildren<QToolButton*>();
+        ASSERT_FALSE(buttons.isEmpty());
+        for (const QToolButton* button : buttons)
+            EXPECT_LT(button->geometry().right(), labelsLeft)
+                << button->objectName().toStdString() << " on chart " << static_cast<int>(id);
+    }
+}
+
+// "Connected instrument:" and "Date of last calibration:" are read whole.
+TEST_F(ChartFrmTest, GridLabelsAreShownWhole) {
+    TChartFrm& window = Show();
+    for (const char* name : {"CPTInfo1StringGrid", "CPTInfo2StringGrid", "CPTInfo1PageMagStringGrid",
+                             "CPTInfo2PageMagStringGrid"}) {
+        const auto* grid = window.findChild<QTableWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(grid, nullptr) << name;
+        const QFontMetrics metrics(grid->font());
+        for (int row = 0; row < grid->rowCount(); ++row)
+            EXPECT_GE(grid->columnWidth(0), metrics.horizontalAdvance(grid->item(row, 0)->text()))
+                << name << " row " << row;
+    }
 }
 
 TEST_F(ChartFrmTest, OpenedSoundingFileShowsCaptionsDepthWindowAndCurves) {
