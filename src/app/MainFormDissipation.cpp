@@ -15,24 +15,20 @@
 #include <QMdiSubWindow>
 
 #include <filesystem>
-#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace terravox {
 
 namespace {
 
-// Panels of the dissipation page's first status bar; the one between the
-// project number and the depth is the sounding file's during a test.
-constexpr int ConePanel = 0;
-constexpr int PPDPanel = 1;
-constexpr int ProjectNumberPanel = 2;
-constexpr int DepthPanel = 4;
-
 void ShowStatus(TChartFrm& form, const TPPDStatusTexts& status) {
-    const std::pair<int, const std::string*> panels[] = {{ConePanel, &status.Cone},
-                                                         {PPDPanel, &status.PPD},
-                                                         {ProjectNumberPanel, &status.ProjectNumber},
-                                                         {DepthPanel, &status.Depth}};
+    // Panels of the first status bar; panel 3, between the project number
+    // and the depth, holds the sounding file's name during a test.
+    const std::pair<int, const std::string*> panels[] = {
+        {0, &status.Cone}, {1, &status.PPD}, {2, &status.ProjectNumber}, {4, &status.Depth}};
     for (const auto& [panel, text] : panels)
         form.SetDissipationPanelText(0, panel, QString::fromStdString(*text));
 }
@@ -49,13 +45,11 @@ void DrawTest(TDissipationChart& chart, const TPPDTest& test, const TCpt& soundi
 
 void TMainAppForm::ChartPpdOpenMenuItemClick() {
     const QStringList files = QFileDialog::getOpenFileNames(
-        this, Text("Open PPD file(s) in chart"),
-        QString::fromStdString(FSettings.ProjectDirStr),
+        this, Text("Open PPD file(s) in chart"), QString::fromStdString(FSettings.ProjectDirStr),
         Text("Any file") + QStringLiteral(" (*)"));
     TPpdSelectionDialog dialog(this);
-    OpenDissFiles(files, [&dialog](const std::vector<std::string>& lines) {
-        return dialog.Choose(lines);
-    });
+    OpenDissFiles(
+        files, [&dialog](const std::vector<std::string>& lines) { return dialog.Choose(lines); });
 }
 
 void TMainAppForm::OpenDissFiles(const QStringList& files, const TPpdChooser& choose) {
