@@ -6,6 +6,7 @@
 #include "MainFormWorld.h"
 
 #include <QAction>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -160,6 +161,26 @@ TEST(OpenDiss, NoChoiceOrNoSoundingFileEndsTheCommand) {
         EXPECT_TRUE(window.DissipationPanelText(0, 1).isEmpty()) << c.Name;
     }
     EXPECT_TRUE(form.ChartFormList().isEmpty());
+}
+
+// The menu item asks for files in the project folder; nothing chosen, no
+// window.
+TEST(OpenDiss, TheMenuItemAsksForFilesInTheProjectFolder) {
+    TMainFormWorld world("diss-menu");
+    TMainAppForm& form = world.Make();
+    QString title;
+    QString folder;
+    QTimer::singleShot(0, &form, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        folder = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    form.ProjectsMenu().findChild<QAction*>(QStringLiteral("OpenDiss"))->trigger();
+    EXPECT_EQ(title, "Open PPD file(s) in chart");
+    EXPECT_EQ(folder, QString::fromStdString(world.Projects().string()));
+    EXPECT_TRUE(form.MdiArea().subWindowList().isEmpty());
 }
 
 template <typename T> T* Child(QWidget& parent, const char* name) {
