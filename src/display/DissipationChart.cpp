@@ -1,5 +1,6 @@
 #include "display/DissipationChart.h"
 
+#include "base/Translate.h"
 #include "display/ChartScaling.h"
 
 #include <QtCharts/QChart>
@@ -13,6 +14,11 @@
 namespace terravox {
 
 namespace {
+
+// The program's own catalogue, not Qt's, translates what the operator reads.
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 QString MPaText(const char* label, double value) {
     return QString::fromLatin1(label) + QString::number(value, 'f', 3) + QStringLiteral(" MPa");
@@ -40,32 +46,32 @@ void AppendTimePoint(QLineSeries& line, double Sec, double value) {
 
 TDissipationChart::TDissipationChart(QWidget* parent) : QChartView(parent) {
     auto* chart = new QChart();
-    chart->setTitle(tr("Dissipation test"));
+    chart->setTitle(Q(terravox::tr("Dissipation test")));
 
     FTimeAxis = new QLogValueAxis(chart);
     FTimeAxis->setBase(10.0);
     FTimeAxis->setRange(1.0, 1000000.0);
-    FTimeAxis->setTitleText(tr("Time [sec]"));
+    FTimeAxis->setTitleText(Q(terravox::tr("Time [sec]")));
     FTimeAxis->setLabelsAngle(-45);
     FTimeAxis->setLabelFormat(QStringLiteral("%g"));
     chart->addAxis(FTimeAxis, Qt::AlignBottom);
 
     FLeftAxis = new QValueAxis(chart);
-    FLeftAxis->setTitleText(tr("u  [MPa]"));
+    FLeftAxis->setTitleText(Q(terravox::tr("u  [MPa]")));
     FLeftAxis->setRange(-0.5, 2.0);
     FLeftAxis->setTickType(QValueAxis::TicksDynamic);
     FLeftAxis->setTickInterval(0.1);
     chart->addAxis(FLeftAxis, Qt::AlignLeft);
 
     FRightAxis = new QValueAxis(chart);
-    FRightAxis->setTitleText(tr("qc  [MPa]"));
+    FRightAxis->setTitleText(Q(terravox::tr("qc  [MPa]")));
     FRightAxis->setRange(0.0, 10.0);
     chart->addAxis(FRightAxis, Qt::AlignRight);
 
-    FPorePressure = NewSeries(chart, tr("Pore Pressure"), QColor(0, 128, 0));
+    FPorePressure = NewSeries(chart, Q(terravox::tr("Pore Pressure")), QColor(0, 128, 0));
     FPorePressure->attachAxis(FTimeAxis);
     FPorePressure->attachAxis(FLeftAxis);
-    Fqc = NewSeries(chart, tr("qc"), QColor(0, 0, 255));
+    Fqc = NewSeries(chart, Q(terravox::tr("qc")), QColor(0, 0, 255));
     Fqc->attachAxis(FTimeAxis);
     Fqc->attachAxis(FRightAxis);
 
