@@ -5,6 +5,7 @@
 #include "model/ConeTypes.h"
 #include "model/SignalClass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -24,6 +25,8 @@ constexpr TLayoutColumn Hidden{0, 0, false};
 
 // Height of the length, speed and third value panels above the grids.
 constexpr int ValuePanelHeight = 41;
+// The round lamp of the conductivity module's link, left of the speed dial.
+constexpr int ModuleIndicatorSize = 16;
 
 bool Has(const TCpt& sounding, TSignalIdent identity) {
     return sounding.getSignal(identity) != nullptr;
@@ -101,11 +104,16 @@ TBottomPanelLayout BottomPanelLayout(const TLayoutColumn& first, const TLayoutCo
     TBottomPanelLayout layout;
     layout.Compass = {W - H - 2, 0, H, H};
     layout.Dial = {Px(W - 1.09 * H - H - 5), 0, Px(1.09 * H), H};
-    layout.LengthPanel = {0, 0, firstWidth, panelHeight};
-    layout.Grid1 = {0, panelHeight, firstWidth, gridHeight};
-    layout.SpeedPanel = {firstWidth, 0, secondWidth, panelHeight};
-    layout.Grid2 = {firstWidth, panelHeight, secondWidth + thirdWidth, gridHeight};
-    layout.ThirdPanel = {firstWidth + secondWidth, 0, thirdWidth, panelHeight};
+    layout.ModuleIndicator = {layout.Dial.Left - 20, 4, ModuleIndicatorSize, ModuleIndicatorSize};
+    const int limit = layout.ModuleIndicator.Left - 2;
+    const auto clipped = [limit](int left, int top, int w, int h) {
+        return TLayoutRect{left, top, std::clamp(limit - left, 0, w), h};
+    };
+    layout.LengthPanel = clipped(0, 0, firstWidth, panelHeight);
+    layout.Grid1 = clipped(0, panelHeight, firstWidth, gridHeight);
+    layout.SpeedPanel = clipped(firstWidth, 0, secondWidth, panelHeight);
+    layout.Grid2 = clipped(firstWidth, panelHeight, secondWidth + thirdWidth, gridHeight);
+    layout.ThirdPanel = clipped(firstWidth + secondWidth, 0, thirdWidth, panelHeight);
     return layout;
 }
 

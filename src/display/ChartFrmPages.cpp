@@ -165,7 +165,7 @@ void PlaceChartPage(TChartPageWidgets& widgets, const std::vector<TLayoutColumn>
     widgets.Third->setGeometry(ToQRect(bottom.ThirdPanel));
     widgets.Grid1->setGeometry(ToQRect(bottom.Grid1));
     widgets.Grid2->setGeometry(ToQRect(bottom.Grid2));
-    widgets.ModuleIndicator->move(bottom.Dial.Left - 20, 4);
+    widgets.ModuleIndicator->setGeometry(ToQRect(bottom.ModuleIndicator));
     const QFont font = CalibriFont(fontPoints);
     widgets.Length->setFont(font);
     widgets.Speed->setFont(font);

@@ -108,6 +108,37 @@ TEST(ChartFrmLayout, BottomPanelPlacesGaugesFromTheRightAndPanelsUnderColumns) {
     EXPECT_EQ(nb.ThirdPanel.Width, 0);
 }
 
+// Three magnetometer columns, two mechanical-cone columns or a narrow window
+// reach past the gauges; the panels and grids stop before the lamp and dial.
+TEST(ChartFrmLayout, BottomPanelsStopShortOfTheGauges) {
+    struct TCase {
+        const char* Name;
+        std::array<TLayoutColumn, 3> Columns;
+        int Width;
+    };
+    const TMagColumns mag = MagColumnLayout(TMagLayoutCase::mlMagnetometer, 1255);
+    const TConeColumns mechanical = ConeColumnLayout(TConeLayoutCase::lcMechanical, 1280);
+    const TConeColumns narrow = ConeColumnLayout(TConeLayoutCase::lcPorePressure, 800);
+    const TCase cases[] = {
+        {"magnetometer", {mag[0], mag[1], mag[2]}, 1255},
+        {"mechanical", {mechanical[0], mechanical[1], mechanical[2]}, 1280},
+        {"narrow", {narrow[0], narrow[1], narrow[2]}, 800},
+    };
+    for (const TCase& c : cases) {
+        const TBottomPanelLayout b =
+            BottomPanelLayout(c.Columns[0], c.Columns[1], c.Columns[2], c.Width, 150);
+        EXPECT_EQ(b.ModuleIndicator.Left + b.ModuleIndicator.Width, b.Dial.Left - 4) << c.Name;
+        for (const TLayoutRect& r : {b.LengthPanel, b.Grid1, b.SpeedPanel, b.Grid2, b.ThirdPanel}) {
+            EXPECT_GE(r.Width, 0) << c.Name;
+            if (r.Width > 0) {
+                EXPECT_LE(r.Left + r.Width, b.ModuleIndicator.Left - 2) << c.Name << " at " << r.Left;
+            }
+        }
+        // What fits keeps its column's width.
+        EXPECT_EQ(b.LengthPanel.Width, c.Columns[0].Width) << c.Name;
+    }
+}
+
 class ChartFrmCaptions : public ::testing::Test {
 protected:
     TProcessContext Context;
