@@ -131,7 +131,8 @@ TEST(ChartFrmLayout, BottomPanelsStopShortOfTheGauges) {
         for (const TLayoutRect& r : {b.LengthPanel, b.Grid1, b.SpeedPanel, b.Grid2, b.ThirdPanel}) {
             EXPECT_GE(r.Width, 0) << c.Name;
             if (r.Width > 0) {
-                EXPECT_LE(r.Left + r.Width, b.ModuleIndicator.Left - 2) << c.Name << " at " << r.Left;
+                EXPECT_LE(r.Left + r.Width, b.ModuleIndicator.Left - 2)
+                    << c.Name << " at " << r.Left;
             }
         }
         // What fits keeps its column's width.

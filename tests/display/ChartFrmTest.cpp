@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -20,13 +21,12 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QToolButton>
-#include <QFontMetrics>
-#include <QtCharts/QChart>
-#include <QtCharts/QValueAxis>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QtCharts/QChart>
+#include <QtCharts/QValueAxis>
 
 #include <gtest/gtest.h>
 
@@ -348,7 +348,8 @@ TEST_F(ChartFrmTest, CornerButtonsLeaveTheDepthLabelsFree) {
     for (TDepthChartId id : {TDepthChartId::qcChart, TDepthChartId::MagXChart}) {
         TDepthChart& chart = window.Chart(id);
         const QFontMetrics metrics(chart.DepthAxis()->labelsFont());
-        const double labelsLeft = chart.chart()->plotArea().left() - metrics.horizontalAdvance("25");
+        const double labelsLeft =
+            chart.chart()->plotArea().left() - metrics.horizontalAdvance("25");
         const auto buttons = chart.findChildren<QToolButton*>();
         ASSERT_FALSE(buttons.isEmpty());
         for (const QToolButton* button : buttons)
@@ -360,8 +361,8 @@ TEST_F(ChartFrmTest, CornerButtonsLeaveTheDepthLabelsFree) {
 // "Connected instrument:" and "Date of last calibration:" are read whole.
 TEST_F(ChartFrmTest, GridLabelsAreShownWhole) {
     TChartFrm& window = Show();
-    for (const char* name : {"CPTInfo1StringGrid", "CPTInfo2StringGrid", "CPTInfo1PageMagStringGrid",
-                             "CPTInfo2PageMagStringGrid"}) {
+    for (const char* name : {"CPTInfo1StringGrid", "CPTInfo2StringGrid",
+                             "CPTInfo1PageMagStringGrid", "CPTInfo2PageMagStringGrid"}) {
         const auto* grid = window.findChild<QTableWidget*>(QString::fromLatin1(name));
         ASSERT_NE(grid, nullptr) << name;
         const QFontMetrics metrics(grid->font());
