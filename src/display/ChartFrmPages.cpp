@@ -124,11 +124,15 @@ void BuildChartPage(QWidget& page, const std::vector<TDepthChart*>& charts,
     widgets.Grid2 = MakeGrid(
         bottom, names.Grid2,
         {"Connected instrument:", "Date of last calibration:", "Date & time:", "Start time CPT:"});
-    // The conductivity module's link: a round lamp, grey until the module talks.
+    // The conductivity module's link: a round lamp, shown only for a test
+    // that uses the module.
     widgets.ModuleIndicator = new QLabel(bottom);
+    widgets.ModuleIndicator->setObjectName(QStringLiteral("ModuleIndicator"));
     widgets.ModuleIndicator->setFixedSize(16, 16);
     widgets.ModuleIndicator->setStyleSheet(
-        QStringLiteral("background-color: silver; border: 1px solid gray; border-radius: 8px;"));
+        QStringLiteral("background-color: %1; border: 1px solid gray; border-radius: 8px;")
+            .arg(bottom->palette().color(QPalette::Button).name()));
+    widgets.ModuleIndicator->hide();
     widgets.Compass = MakeInclinationCompass(bottom);
     widgets.Compass->setObjectName(QString::fromLatin1(names.Compass));
     widgets.Dial = MakeSpeedDial(bottom);

@@ -190,6 +190,8 @@ void TChartFrm::PrepareForCone(const TCpt& sounding) {
     FormResize();
     ApplyCaptions(TestStartCaptions(sounding, FSettings.UseSMP));
     FillInfoGrids(sounding);
+    FCone->ModuleIndicator->setVisible(FSettings.UseSMP);
+    FMag->ModuleIndicator->setVisible(FSettings.UseSMP);
 }
 
 void TChartFrm::DrawStoredSamples() {

@@ -124,6 +124,22 @@ TEST_F(ChartFrmTest, ConductivityModuleNarrowsTheMagnetometerPage) {
     EXPECT_TRUE(window.ZeroPage().isVisible());
 }
 
+// The module's link lamp belongs to tests with the conductivity module only.
+TEST_F(ChartFrmTest, ModuleLampOnlyForConductivityModuleTests) {
+    for (bool module : {false, true}) {
+        Settings.UseSMP = module;
+        TChartFrm& window = Show();
+        const auto lamps = window.findChildren<QLabel*>(QStringLiteral("ModuleIndicator"));
+        ASSERT_EQ(lamps.size(), 2);
+        for (const QLabel* lamp : lamps)
+            EXPECT_TRUE(lamp->isHidden()) << "before the test";
+        AddRaw(window.ASounding(), TSignalIdent::qc, TSignalSource::ch1);
+        window.PrepareForCone(window.ASounding());
+        for (const QLabel* lamp : lamps)
+            EXPECT_EQ(lamp->isHidden(), !module) << "module " << module;
+    }
+}
+
 TEST_F(ChartFrmTest, LengthAndSpeedFontFollowTheWindowWidth) {
     TChartFrm& window = Show(1280, 700);
     EXPECT_EQ(window.LengthSpeedFontSize(), 14);
