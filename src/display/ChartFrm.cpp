@@ -56,6 +56,14 @@ TChartFrm::~TChartFrm() {
     // references before the children go.
     for (const auto& signal : FSounding->SignalList())
         signal->SetPointseries(nullptr);
+    // The chart groups watch every chart's events and look at all the charts
+    // for each one; the charts are deleted one by one (a focused or hovered
+    // chart still hears of it), so the groups go before them.
+    FMagChartTimer->stop();
+    delete FConeCharts;
+    FConeCharts = nullptr;
+    delete FMagCharts;
+    FMagCharts = nullptr;
 }
 
 void TChartFrm::FormCreate() {
