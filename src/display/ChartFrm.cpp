@@ -1,4 +1,5 @@
 #include "display/ChartFrm.h"
+#include "display/QtText.h"
 
 #include "base/Translate.h"
 #include "display/AnalogMeter.h"
@@ -29,10 +30,6 @@
 namespace terravox {
 
 namespace {
-
-QString Tr(const char* english) {
-    return QString::fromStdString(tr(english));
-}
 
 constexpr std::array<const char*, 8> ChartNames{"qcChart",   "fsChart",   "UChart",    "RfChart",
                                                 "IResChart", "MagXChart", "MagYChart", "MagZChart"};
@@ -87,11 +84,11 @@ void TChartFrm::FormCreate() {
     BuildConePage();
     FPageControl->addTab(new QWidget, QStringLiteral("2"));
     FZeroPage = new TZeroPageWidget;
-    FPageControl->addTab(FZeroPage, Tr("Zero Values"));
+    FPageControl->addTab(FZeroPage, Text("Zero Values"));
     FInfoPage = new TCptInfoPageWidget;
-    FPageControl->addTab(FInfoPage, Tr("CPT Info"));
+    FPageControl->addTab(FInfoPage, Text("CPT Info"));
     BuildDissipationPage();
-    FPageControl->addTab(new QWidget, Tr("Instrument Library"));
+    FPageControl->addTab(new QWidget, Text("Instrument Library"));
     BuildMagPage();
     // The two empty pages are kept for their numbers only.
     FPageControl->setTabVisible(static_cast<int>(TChartPage::cpSecondChart), false);

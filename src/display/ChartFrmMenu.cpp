@@ -2,6 +2,7 @@
 // the sounding procedure reaches the window of the running test.
 
 #include "display/ChartFrm.h"
+#include "display/QtText.h"
 
 #include "base/Translate.h"
 #include "display/ChartGroup.h"
@@ -25,10 +26,6 @@
 namespace terravox {
 
 namespace {
-
-QString Tr(const char* english) {
-    return QString::fromStdString(tr(english));
-}
 
 constexpr std::array<int, 7> IntervalMetres{1, 5, 10, 15, 20, 25, 50};
 
@@ -60,9 +57,9 @@ void TChartFrm::BuildPopupMenu() {
     };
     for (int metres : {1, 10, 15, 20, 25, 50})
         addInterval(metres);
-    FPopupMenu->addAction(Tr("Print chart"), this, &TChartFrm::PrintChart);
-    FPopupMenu->addAction(Tr("CPT Chart"), this, [this] { ShowPage(TChartPage::cpCone); });
-    FPopupMenu->addAction(Tr("Magnetic chart"), this,
+    FPopupMenu->addAction(Text("Print chart"), this, &TChartFrm::PrintChart);
+    FPopupMenu->addAction(Text("CPT Chart"), this, [this] { ShowPage(TChartPage::cpCone); });
+    FPopupMenu->addAction(Text("Magnetic chart"), this,
                           [this] { ShowPage(TChartPage::cpMagnetometer); });
     addInterval(5);
     FIntervalActions[IntervalIndex(5)]->setChecked(true);
@@ -76,8 +73,8 @@ void TChartFrm::BuildPopupMenu() {
         connect(action, &QAction::triggered, this, [this, fs] { FMagCharts->mag_FS_Cnst = fs; });
     }
     // Kept in the menu but not offered: the main window closes its windows.
-    FCloseAction = FPopupMenu->addAction(Tr("&Close"), this, [this] { close(); });
-    FCloseAllAction = FPopupMenu->addAction(Tr("Close &all"), this, [this] {
+    FCloseAction = FPopupMenu->addAction(Text("&Close"), this, [this] { close(); });
+    FCloseAllAction = FPopupMenu->addAction(Text("Close &all"), this, [this] {
         if (OnCloseAll)
             OnCloseAll();
     });

@@ -1,4 +1,5 @@
 #include "display/ChartFrmPages.h"
+#include "display/QtText.h"
 
 #include "base/Translate.h"
 #include "display/AnalogMeter.h"
@@ -25,10 +26,6 @@ namespace terravox {
 
 namespace {
 
-QString Tr(const char* english) {
-    return QString::fromStdString(tr(english));
-}
-
 constexpr int BottomPanelHeight = 150;
 
 QLabel* MakePanel(QWidget* parent, const char* name) {
@@ -53,7 +50,7 @@ QTableWidget* MakeGrid(QWidget* parent, const char* name,
     grid->setFocusPolicy(Qt::NoFocus);
     grid->setFont(CalibriFont(10));
     for (int row = 0; row < 4; ++row) {
-        grid->setItem(row, 0, new QTableWidgetItem(Tr(labels[static_cast<std::size_t>(row)])));
+        grid->setItem(row, 0, new QTableWidgetItem(Text(labels[static_cast<std::size_t>(row)])));
         grid->setItem(row, 1, new QTableWidgetItem());
     }
     grid->resizeColumnToContents(0);
@@ -194,9 +191,9 @@ void TChartFrm::BuildConePage() {
     layout->addWidget(FCone->Bottom);
 
     TDepthChart* qc = FCharts[0];
-    auto* save = new QPushButton(Tr("Save current"));
+    auto* save = new QPushButton(Text("Save current"));
     save->setObjectName(QStringLiteral("SaveCurrentButton"));
-    save->setToolTip(Tr("Here you can save the current value when you hit an obstacle"));
+    save->setToolTip(Text("Here you can save the current value when you hit an obstacle"));
     FCone->Values[0]->parentWidget()->layout()->addWidget(save);
     connect(save, &QPushButton::clicked, this, &TChartFrm::saveCurrentClicked);
     FCone->SaveCurrent = save;
@@ -210,11 +207,11 @@ void TChartFrm::BuildConePage() {
     FCone->ScrollDown->setArrowType(Qt::DownArrow);
     connect(FCone->ScrollDown, &QToolButton::clicked, this, [this] { ScrollVertical(1.0); });
     ReserveButtonColumn(*qc, {FCone->MenuButton, FCone->ScrollUp, FCone->ScrollDown});
-    FCone->DepthSimulation = new QCheckBox(Tr("Depth simulation"), qc);
+    FCone->DepthSimulation = new QCheckBox(Text("Depth simulation"), qc);
     FCone->DepthSimulation->setObjectName(QStringLiteral("DepthSimulationCheckBox"));
     qc->installEventFilter(this);
 
-    FPageControl->addTab(page, Tr("Cone"));
+    FPageControl->addTab(page, Text("Cone"));
 }
 
 void TChartFrm::BuildMagPage() {
@@ -241,7 +238,7 @@ void TChartFrm::BuildMagPage() {
     connect(FMag->StopButton, &QPushButton::clicked, this, &TChartFrm::loggerStopClicked);
     layout->addWidget(FMag->LoggerDataPanel);
 
-    FMag->DepthSimulationLabel = new QLabel(Tr("Diepte simulatie staat aan!"), page);
+    FMag->DepthSimulationLabel = new QLabel(Text("Diepte simulatie staat aan!"), page);
     FMag->DepthSimulationLabel->setObjectName(QStringLiteral("DepthSimulationLabel"));
     FMag->DepthSimulationLabel->setStyleSheet(QStringLiteral("color: red;"));
     FMag->DepthSimulationLabel->setFont(CalibriFont(14));
@@ -260,7 +257,7 @@ void TChartFrm::BuildMagPage() {
     BuildChartPage(*page, {FCharts.begin() + 5, FCharts.end()}, names, *FMag);
     layout->addWidget(FMag->ChartArea, 1);
     layout->addWidget(FMag->Bottom);
-    FPageControl->addTab(page, Tr("Magnetometer"));
+    FPageControl->addTab(page, Text("Magnetometer"));
 }
 
 void TChartFrm::BuildDissipationPage() {
@@ -284,7 +281,7 @@ void TChartFrm::BuildDissipationPage() {
     // The chart reports its U0, Umax and Umin on the value bar, the second one.
     connect(FPPChart, &TDissipationChart::panelText, this,
             [this](int panel, const QString& text) { SetDissipationPanelText(1, panel, text); });
-    FPageControl->addTab(page, Tr("Dissipation test"));
+    FPageControl->addTab(page, Text("Dissipation test"));
 }
 
 void TChartFrm::SetDissipationPanelText(int bar, int panel, const QString& text) {
