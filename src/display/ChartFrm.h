@@ -186,7 +186,6 @@ private:
     void BuildMagPage();
     void BuildDissipationPage();
     void BuildPopupMenu();
-    void SetIntervalFromMenu(int metres, QAction* checked);
     void LayoutConePage();
     void LayoutMagPage();
     void PlaceQcChartButtons();
