@@ -195,7 +195,10 @@ TChartFrm* TMainAppForm::NewChartForm() {
         return form != FActiveChartForm || FProcedure->CanCloseSoundingWindow();
     };
     form->OnClosed = [this, form] {
-        if (form != FActiveChartForm)
+        // While the program closes, the procedure closes the test's window
+        // itself and forgets it afterwards; told from inside that close, it
+        // would drop the window's handle while the handle is still closing.
+        if (form != FActiveChartForm || FClosingProgram)
             return;
         FActiveChartForm = nullptr;
         FProcedure->SoundingWindowClosed();
@@ -301,7 +304,10 @@ void TMainAppForm::ShowDetectionLabels(const std::string& baudrate, const std::s
 // ---- Closing ----
 
 void TMainAppForm::closeEvent(QCloseEvent* event) {
-    if (!FProcedure->MainWindowCloseQuery()) {
+    FClosingProgram = true;
+    const bool mayClose = FProcedure->MainWindowCloseQuery();
+    FClosingProgram = false;
+    if (!mayClose) {
         event->ignore();
         return;
     }

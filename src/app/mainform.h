@@ -195,6 +195,8 @@ private:
     QMenu* FProjectsMenu = nullptr;
     QList<TChartFrm*> FChartFormList;
     QPointer<TChartFrm> FActiveChartForm;
+    // The procedure is closing the program's windows (closeEvent).
+    bool FClosingProgram = false;
     // The digit keys "1" to "3" held down, for the magnetometer scaling.
     std::set<int> FHeldKeys;
     QImage FLogo;
