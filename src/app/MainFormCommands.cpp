@@ -226,7 +226,7 @@ TChartFrm* TMainAppForm::OpenCptFile(const QString& FileName) {
         return nullptr;
     }
     if (Is_it_a_Magnetometer(&form->ASounding()))
-        MAG_CPT_Force_TVX_format = true;
+        FContext.MAG_CPT_Force_TVX_format = true;
     FSettings.DepthInterval = 25;
     // The samples are in the sounding already: bound now, they are drawn.
     if (kind == TSoundingFileKind::sfTvo)
@@ -283,7 +283,7 @@ bool TMainAppForm::ApplicationEvents1ShortCut(int key) {
         FProcedure->HandleShortcutKey(key == Qt::Key_S ? 'S' : 'D');
         taken = true;
     }
-    if (before == TSoundingStates::sdStarted && (MAG_CPT_Force_TVX_format || FSettings.UseSMP))
+    if (before == TSoundingStates::sdStarted && (FContext.MAG_CPT_Force_TVX_format || FSettings.UseSMP))
         taken = ChartMovingScaling(key) || taken;
     return taken;
 }

@@ -129,7 +129,9 @@ public:
     // The rig panel when the logger is the simulated one, else nullptr.
     TSimulatedRigPanel* SimulatedRig() const { return FSimulatedRig; }
     QString StateDescription() const;
-    bool MAG_CPT_Force_TVX_format = false;
+    // Set when a magnetometer sounding is opened or a module sounding
+    // started; kept in the context the writers read it from.
+    bool MAG_CPT_Force_TVX_format() const { return FContext.MAG_CPT_Force_TVX_format; }
 
     // ---- IMainWindowView ----
     void SetCommandEnabled(TMainCommand command, bool enabled) override;
