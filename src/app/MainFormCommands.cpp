@@ -227,7 +227,6 @@ TChartFrm* TMainAppForm::OpenCptFile(const QString& FileName) {
     }
     if (Is_it_a_Magnetometer(&form->ASounding()))
         FContext.MAG_CPT_Force_TVX_format = true;
-    FSettings.DepthInterval = 25;
     // The samples are in the sounding already: bound now, they are drawn.
     if (kind == TSoundingFileKind::sfTvo)
         form->ConnectSignalsToChart(tvo.PorePressure, true);
@@ -283,7 +282,8 @@ bool TMainAppForm::ApplicationEvents1ShortCut(int key) {
         FProcedure->HandleShortcutKey(key == Qt::Key_S ? 'S' : 'D');
         taken = true;
     }
-    if (before == TSoundingStates::sdStarted && (FContext.MAG_CPT_Force_TVX_format || FSettings.UseSMP))
+    if (before == TSoundingStates::sdStarted &&
+        (FContext.MAG_CPT_Force_TVX_format || FSettings.UseSMP))
         taken = ChartMovingScaling(key) || taken;
     return taken;
 }
