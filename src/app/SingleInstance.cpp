@@ -2,7 +2,9 @@
 
 #include "base/Translate.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace terravox {
@@ -22,8 +24,13 @@ TSingleInstanceGuard::TSingleInstanceGuard(const QString& folder) {
     FAcquired = FLock->tryLock(0);
 }
 
+QString TSingleInstanceGuard::AlreadyRunningText(const QString& title) {
+    return title + QString::fromStdString(tr(" is already running."));
+}
+
 QString TSingleInstanceGuard::AlreadyRunningText() {
-    return QStringLiteral("Terravox") + QString::fromStdString(tr(" is already running."));
+    return AlreadyRunningText(
+        QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
 }
 
 } // namespace terravox

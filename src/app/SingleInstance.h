@@ -21,6 +21,10 @@ public:
     bool Acquired() const { return FAcquired; }
     QString LockFileName() const { return FFileName; }
 
+    // `title` and " is already running."; without one, the program's title
+    // as it stands before the program names itself: the executable's file
+    // name without extension.
+    static QString AlreadyRunningText(const QString& title);
     static QString AlreadyRunningText();
 
 private:

@@ -188,8 +188,11 @@ TEST(SingleInstanceGuard, OneProgramAtATimeAndNoLockLeftByACrash) {
     }
     const TSingleInstanceGuard afterCrash(dir.path());
     EXPECT_TRUE(afterCrash.Acquired());
+    // Before the program names itself its title is the executable's name.
+    EXPECT_EQ(TSingleInstanceGuard::AlreadyRunningText(QStringLiteral("terravox")),
+              QStringLiteral("terravox is already running."));
     EXPECT_EQ(TSingleInstanceGuard::AlreadyRunningText(),
-              QStringLiteral("Terravox is already running."));
+              QStringLiteral("terravox_app_tests is already running."));
 }
 
 TEST(InformationBox, ShowsTheVersionAndClosesOnAClickOnThePicture) {
