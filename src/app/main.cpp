@@ -27,14 +27,20 @@
 // where the build put them.
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Terravox"));
 
     const terravox::TSingleInstanceGuard guard;
     if (!guard.Acquired()) {
-        QMessageBox::information(nullptr, QStringLiteral("Terravox"),
-                                 terravox::TSingleInstanceGuard::AlreadyRunningText());
+        const QString text = terravox::TSingleInstanceGuard::AlreadyRunningText();
+        // Off screen nobody could answer the box, and the run would never end.
+        if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+            return 1;
+        }
+        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text);
+        box.exec();
         return 1;
     }
+    QApplication::setApplicationName(QStringLiteral("Terravox"));
 
     // The language first, so everything after it is translated.
     const terravox::TFolderEnvironment folders = terravox::TFolderEnvironment::FromProcess();
