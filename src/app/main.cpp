@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -74,7 +75,8 @@ int main(int argc, char* argv[]) {
 
     QStringList files = QApplication::arguments();
     files.removeFirst();
-    terravox::TChartFrm* lastOpened = nullptr;
+    // Guarded: the window may be closed before the picture is taken.
+    QPointer<terravox::TChartFrm> lastOpened;
     if (!files.isEmpty()) {
         QTimer::singleShot(0, &mainForm, [&mainForm, files, &lastOpened] {
             mainForm.OpenCptFiles(files);
@@ -85,13 +87,16 @@ int main(int argc, char* argv[]) {
 
     if (!screenshot.isEmpty()) {
         // After the files are open and the windows have been laid out.
-        QTimer::singleShot(500, &mainForm, [&mainForm, &lastOpened, screenshot] {
+        QTimer::singleShot(500, &mainForm, [&mainForm, &lastOpened, &files, screenshot] {
             QWidget* shown = &mainForm;
             const char* what = "main window";
-            if (lastOpened != nullptr) {
-                lastOpened->parentWidget()->showMaximized();
+            if (terravox::TChartFrm* window = lastOpened.data()) {
+                if (QWidget* frame = window->parentWidget())
+                    frame->showMaximized();
                 QApplication::processEvents();
-                shown = lastOpened;
+            }
+            if (terravox::TChartFrm* window = lastOpened.data()) {
+                shown = window;
                 what = "sounding window";
             }
             const bool saved = terravox::SaveWidgetScreenshot(*shown, screenshot);
@@ -99,8 +104,12 @@ int main(int argc, char* argv[]) {
                 std::printf("Screenshot of the %s: %s\n", what, qPrintable(screenshot));
             else
                 std::fprintf(stderr, "Could not write %s\n", qPrintable(screenshot));
+            // Files asked for that gave no window are a failure, picture or not.
+            const bool opened = files.isEmpty() || lastOpened != nullptr;
+            if (!opened)
+                std::fprintf(stderr, "No sounding window was opened.\n");
             mainForm.close();
-            QApplication::exit(saved ? 0 : 1);
+            QApplication::exit(saved && opened ? 0 : 1);
         });
     }
     // The settings are saved when the main window closes.
