@@ -141,6 +141,10 @@ TMainAppForm::~TMainAppForm() {
         delete child;
     FChartFormList.clear();
     FProcedure.reset();
+    // The rig panel drives the simulated logger inside FLoggerPort, which as
+    // a member goes before the window's children would.
+    delete FSimulatedRig;
+    FSimulatedRig = nullptr;
 }
 
 void TMainAppForm::InitStrings() {
