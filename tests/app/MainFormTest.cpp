@@ -11,6 +11,7 @@
 #include "base/IniFile.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -143,6 +144,32 @@ TEST(MainAppForm, TheSKeyStartsATestOnlyWhereNothingIsTyped) {
     EXPECT_EQ(form.Procedure().SoundingStates, TSoundingStates::sdIdle);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form.ChartFormList().isEmpty());
+}
+
+// A key meant for a dialog or a menu on top is never a command of the window
+// beneath it.
+TEST(MainAppForm, TheSKeyDoesNothingUnderAModalDialogOrAnOpenMenu) {
+    TMainFormWorld world("keys-modal");
+    TMainAppForm& form = world.Make();
+    form.activateWindow();
+    {
+        QDialog dialog(&form);
+        dialog.setModal(true);
+        dialog.show();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+        QTest::keyClick(&form, Qt::Key_S);
+        EXPECT_EQ(form.Procedure().SoundingStates, TSoundingStates::sdIdle);
+    }
+    form.ProjectsMenu().popup(form.mapToGlobal(QPoint(10, 10)));
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activePopupWidget(), &form.ProjectsMenu());
+    QTest::keyClick(&form, Qt::Key_S);
+    EXPECT_EQ(form.Procedure().SoundingStates, TSoundingStates::sdIdle);
+    form.ProjectsMenu().close();
+    QTest::keyClick(&form, Qt::Key_S);
+    EXPECT_EQ(form.Procedure().SoundingStates, TSoundingStates::sdInfo);
+    EXPECT_EQ(form.ChartFormList().size(), 1);
 }
 
 TEST(MainAppForm, ClosingWithoutATestSavesTheSettingsWithoutAsking) {
