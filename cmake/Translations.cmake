@@ -14,7 +14,7 @@ function(terravox_translations)
     add_custom_command(OUTPUT ${pot}
         COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/i18n"
         COMMAND ${XGETTEXT_EXECUTABLE} --language=C++ --from-code=UTF-8
-                --keyword=tr --keyword=N_ --keyword=Text --keyword=Translated --package-name=Terravox
+                --keyword=tr --keyword=N_ --keyword=Text --package-name=Terravox
                 --msgid-bugs-address=terravox@localhost --no-location --sort-output
                 -o ${pot} ${sources}
         DEPENDS ${sources}

@@ -133,9 +133,7 @@ TMainAppForm::TMainAppForm(TMainAppFormSeams seams, QWidget* parent)
 TMainAppForm::~TMainAppForm() {
     qApp->removeEventFilter(this);
     // The windows refer to the procedure and the settings: they go first.
-    FActiveChartForm = nullptr;
-    for (TChartFrm* form : FChartFormList)
-        form->SetActiveCPT(false);
+    ReleaseTestWindow();
     const QList<QMdiSubWindow*> children = FMdiArea->subWindowList();
     for (QMdiSubWindow* child : children)
         delete child;
@@ -307,6 +305,12 @@ void TMainAppForm::ShowDetectionLabels(const std::string& baudrate, const std::s
 
 // ---- Closing ----
 
+void TMainAppForm::ReleaseTestWindow() {
+    FActiveChartForm = nullptr;
+    for (TChartFrm* form : FChartFormList)
+        form->SetActiveCPT(false);
+}
+
 void TMainAppForm::closeEvent(QCloseEvent* event) {
     FClosingProgram = true;
     const bool mayClose = FProcedure->MainWindowCloseQuery();
@@ -315,9 +319,7 @@ void TMainAppForm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    FActiveChartForm = nullptr;
-    for (TChartFrm* form : FChartFormList)
-        form->SetActiveCPT(false);
+    ReleaseTestWindow();
     FMdiArea->closeAllSubWindows();
     if (FDepthSensorPort)
         FDepthSensorPort->Close();

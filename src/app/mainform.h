@@ -166,6 +166,8 @@ private:
     bool ChartMovingScaling(int arrowKey);
     bool ShortcutsAllowed(QObject* watched) const;
     void CloseAllChildren();
+    // No window belongs to a test any more, so every one may close.
+    void ReleaseTestWindow();
 
     TMainAppFormSeams FSeams;
     TProcessContext FContext;

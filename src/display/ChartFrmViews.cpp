@@ -2,6 +2,7 @@
 // or a file from disk shows.
 
 #include "display/ChartFrm.h"
+#include "display/QtText.h"
 
 #include "base/DateTime.h"
 #include "base/Translate.h"
@@ -86,7 +87,7 @@ void TChartFrm::AppendPanelText(TLiveValuePanel panel, const std::string& text) 
 void TChartFrm::SetPanelColor(TLiveValuePanel panel, TColor color) {
     QLabel& label = Panel(panel);
     QPalette palette = label.palette();
-    palette.setColor(QPalette::Window, QColor(RedOf(color), GreenOf(color), BlueOf(color)));
+    palette.setColor(QPalette::Window, ToQColor(color));
     label.setPalette(palette);
 }
 

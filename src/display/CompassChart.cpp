@@ -1,4 +1,5 @@
 #include "display/CompassChart.h"
+#include "display/QtText.h"
 
 #include "display/Fonts.h"
 #include "display/GaugeGeometry.h"
@@ -9,14 +10,6 @@
 #include <QPainter>
 
 namespace terravox {
-namespace {
-
-QColor ToQColor(TColor color) {
-    return {RedOf(color), GreenOf(color), BlueOf(color)};
-}
-
-} // namespace
-
 TCompassChart::TCompassChart(QWidget* parent)
     : QWidget(parent), FLineColor(Qt::green), FEdgeColor(QColor(192, 192, 192)),
       FChartBackgroundColor(Qt::white) {

@@ -1,6 +1,7 @@
 // The widgets of the information page and where they sit.
 
 #include "display/CptInfoPageEditors.h"
+#include "display/QtText.h"
 
 #include "base/Translate.h"
 #include "display/Fonts.h"
@@ -25,10 +26,6 @@
 namespace terravox {
 
 namespace {
-
-QString T(const char* english) {
-    return QString::fromStdString(tr(english));
-}
 
 QLineEdit* NewLine(QWidget* parent, const char* objectName) {
     auto* edit = new QLineEdit(parent);
@@ -68,7 +65,7 @@ QButtonGroup* AddRadios(QGroupBox* box, QBoxLayout* layout, const char* objectNa
 
 QButtonGroup* AddYesNo(QGroupBox* box, const char* objectName) {
     auto* layout = new QHBoxLayout(box);
-    QButtonGroup* group = AddRadios(box, layout, objectName, {T("&Yes"), T("&No")}, {1, 0});
+    QButtonGroup* group = AddRadios(box, layout, objectName, {Text("&Yes"), Text("&No")}, {1, 0});
     layout->addStretch(1);
     return group;
 }
@@ -91,10 +88,10 @@ QStringList Items(const std::vector<std::string>& texts) {
 QGroupBox* StandardGroup(QWidget* parent, const char* caption, const char* objectName,
                          const char* first, const char* second, QButtonGroup*& group,
                          QLineEdit*& other, const char* otherName) {
-    auto* box = new QGroupBox(T(caption), parent);
+    auto* box = new QGroupBox(Text(caption), parent);
     box->setObjectName(QString::fromLatin1(objectName) + QStringLiteral("Group"));
     auto* layout = new QVBoxLayout(box);
-    group = AddRadios(box, layout, objectName, {T(first), T(second), T("Other, namely:")});
+    group = AddRadios(box, layout, objectName, {Text(first), Text(second), Text("Other, namely:")});
     other = NewLine(box, otherName);
     layout->addWidget(other);
     return box;
@@ -105,7 +102,7 @@ QGroupBox* StandardGroup(QWidget* parent, const char* caption, const char* objec
 QFormLayout* ListWithOther(QWidget* parent, const char* caption, const char* objectName,
                            const QStringList& items, QComboBox*& list, QLineEdit*& other,
                            const char* otherName) {
-    auto* box = new QGroupBox(T(caption), parent);
+    auto* box = new QGroupBox(Text(caption), parent);
     auto* form = new QFormLayout(box);
     list = NewCombo(box, objectName, items);
     form->addRow(list);
@@ -147,62 +144,62 @@ void TCptInfoPageWidget::BuildLayout() {
     // ---- Column 1: the test and the client ----
     auto* form = new QFormLayout;
     e.OperatorName = NewLine(content, "OperatorName");
-    form->addRow(T("Operator name:"), e.OperatorName);
+    form->addRow(Text("Operator name:"), e.OperatorName);
     e.ProjectName = NewLine(content, "ProjectName");
-    form->addRow(T("Project name:"), e.ProjectName);
+    form->addRow(Text("Project name:"), e.ProjectName);
     e.ProjectNumber = NewLine(content, "ProjectNumber");
-    form->addRow(T("Project number:"), e.ProjectNumber);
+    form->addRow(Text("Project number:"), e.ProjectNumber);
     e.CptTestNo = NewLine(content, "CptTestNo");
-    e.CptTestNo->setPlaceholderText(T("Enter a cpt number"));
-    form->addRow(T("CPT test no.:"), e.CptTestNo);
+    e.CptTestNo->setPlaceholderText(Text("Enter a cpt number"));
+    form->addRow(Text("CPT test no.:"), e.CptTestNo);
     e.ClientRepresentative = NewLine(content, "ClientRepresentative");
     e.ClientRepresentative->setMaxLength(MaxInfoTextLength);
-    form->addRow(T("Client representative:"), e.ClientRepresentative);
+    form->addRow(Text("Client representative:"), e.ClientRepresentative);
     e.Client = NewLine(content, "Client");
     e.Client->setMaxLength(MaxInfoTextLength);
-    form->addRow(T("Client:"), e.Client);
+    form->addRow(Text("Client:"), e.Client);
     e.ClientCptTestNo = NewLine(content, "ClientCptTestNo");
-    e.ClientCptTestNo->setPlaceholderText(T("Enter CPT test no. of client"));
+    e.ClientCptTestNo->setPlaceholderText(Text("Enter CPT test no. of client"));
     e.ClientCptTestNo->setMaxLength(MaxInfoTextLength);
-    form->addRow(T("CPT test no. of client:"), e.ClientCptTestNo);
+    form->addRow(Text("CPT test no. of client:"), e.ClientCptTestNo);
     // No maxLength: a name built from two long numbers must keep its
     // extension; the key filter limits typing instead.
     e.FileName = NewLine(content, "FileName");
-    e.FileName->setPlaceholderText(T("(xxxxxxxx.1xx)"));
-    form->addRow(T("File name:"), e.FileName);
+    e.FileName->setPlaceholderText(Text("(xxxxxxxx.1xx)"));
+    form->addRow(Text("File name:"), e.FileName);
     e.Location = NewLine(content, "Location");
-    form->addRow(T("Location:"), e.Location);
+    form->addRow(Text("Location:"), e.Location);
     e.GroundLevel = NewLine(content, "GroundLevel");
-    form->addRow(T("Ground level:"), WithUnit(content, e.GroundLevel, "[m]"));
+    form->addRow(Text("Ground level:"), WithUnit(content, e.GroundLevel, "[m]"));
     e.StartDepth = NewLine(content, "StartDepth");
     auto* startDepthLabel =
-        new QLabel(T("Depth at the start of the CPT test with reference to the ground level:"),
+        new QLabel(Text("Depth at the start of the CPT test with reference to the ground level:"),
                    content);
     startDepthLabel->setWordWrap(true);
     form->addRow(startDepthLabel, WithUnit(content, e.StartDepth, "[m]"));
     e.Capacity = NewLine(content, "Capacity");
-    form->addRow(T("Capacity of the test:"), WithUnit(content, e.Capacity, "[kN]"));
-    auto* capacityNote = new QLabel(T("(Default is the capacity of the CPT rig)"), content);
+    form->addRow(Text("Capacity of the test:"), WithUnit(content, e.Capacity, "[kN]"));
+    auto* capacityNote = new QLabel(Text("(Default is the capacity of the CPT rig)"), content);
     capacityNote->setStyleSheet(QStringLiteral("color: red"));
     form->addRow(QString(), capacityNote);
     e.Description = new QPlainTextEdit(content);
     e.Description->setObjectName(QStringLiteral("Description"));
-    form->addRow(T("Description of CPT test:"), e.Description);
+    form->addRow(Text("Description of CPT test:"), e.Description);
     e.RemarksBeforehand = new QPlainTextEdit(content);
     e.RemarksBeforehand->setObjectName(QStringLiteral("RemarksBeforehand"));
-    form->addRow(T("Remarks beforehand:"), e.RemarksBeforehand);
+    form->addRow(Text("Remarks beforehand:"), e.RemarksBeforehand);
     columns->addLayout(form, 0, 0);
 
     // ---- Column 2: rig, instrument and pore pressure ----
     auto* middle = new QVBoxLayout;
-    auto* anchoring = new QGroupBox(T("Anchoring used:"), content);
+    auto* anchoring = new QGroupBox(Text("Anchoring used:"), content);
     e.AnchoringUsed = AddYesNo(anchoring, "AnchoringUsed");
     middle->addWidget(anchoring);
-    auto* reducer = new QGroupBox(T("Will a friction reducer be applied:"), content);
+    auto* reducer = new QGroupBox(Text("Will a friction reducer be applied:"), content);
     e.FrictionReducerUsed = AddYesNo(reducer, "FrictionReducerUsed");
     middle->addWidget(reducer);
 
-    e.InstrumentGroup = new QGroupBox(T("Instrument:"), content);
+    e.InstrumentGroup = new QGroupBox(Text("Instrument:"), content);
     e.InstrumentGroup->setObjectName(QStringLiteral("InstrumentGroup"));
     auto* instrumentLayout = new QVBoxLayout(e.InstrumentGroup);
     e.InstrumentText = new QLabel(e.InstrumentGroup);
@@ -210,27 +207,27 @@ void TCptInfoPageWidget::BuildLayout() {
     instrumentLayout->addWidget(e.InstrumentText);
     middle->addWidget(e.InstrumentGroup);
 
-    e.PorePressureGroup = new QGroupBox(T("Pore pressure:"), content);
+    e.PorePressureGroup = new QGroupBox(Text("Pore pressure:"), content);
     e.PorePressureGroup->setObjectName(QStringLiteral("PorePressureGroup"));
     auto* poreLayout = new QVBoxLayout(e.PorePressureGroup);
-    e.UsePorePressure = new QCheckBox(T("Use pore pressure:"), e.PorePressureGroup);
+    e.UsePorePressure = new QCheckBox(Text("Use pore pressure:"), e.PorePressureGroup);
     e.UsePorePressure->setObjectName(QStringLiteral("UsePorePressure"));
     poreLayout->addWidget(e.UsePorePressure);
-    auto* filterBox = new QGroupBox(T("Position filter:"), e.PorePressureGroup);
+    auto* filterBox = new QGroupBox(Text("Position filter:"), e.PorePressureGroup);
     auto* filterLayout = new QHBoxLayout(filterBox);
     e.PositionFilter = AddRadios(filterBox, filterLayout, "PositionFilter",
-                                 {T("U1"), T("U2"), T("U3")});
+                                 {Text("U1"), Text("U2"), Text("U3")});
     poreLayout->addWidget(filterBox);
-    auto* fluidBox = new QGroupBox(T("Type of saturation fluid used:"), e.PorePressureGroup);
+    auto* fluidBox = new QGroupBox(Text("Type of saturation fluid used:"), e.PorePressureGroup);
     auto* fluidLayout = new QVBoxLayout(fluidBox);
     e.SaturationFluid = AddRadios(fluidBox, fluidLayout, "SaturationFluid",
-                                  {T("Glycerin"), T("Silicone oil"), T("Other, namely:")});
+                                  {Text("Glycerin"), Text("Silicone oil"), Text("Other, namely:")});
     e.OtherSaturationFluid = NewLine(fluidBox, "OtherSaturationFluid");
     fluidLayout->addWidget(e.OtherSaturationFluid);
     poreLayout->addWidget(fluidBox);
     middle->addWidget(e.PorePressureGroup);
 
-    auto* refBox = new QGroupBox(T("Reference level:"), content);
+    auto* refBox = new QGroupBox(Text("Reference level:"), content);
     auto* refLayout = new QVBoxLayout(refBox);
     e.RefLevel = NewCombo(refBox, "RefLevelIndex", Items(RefLevelTexts()));
     refLayout->addWidget(e.RefLevel);
@@ -238,28 +235,28 @@ void TCptInfoPageWidget::BuildLayout() {
     refLayout->addWidget(e.OwnRefLevel);
     middle->addWidget(refBox);
 
-    e.TestTypeGroup = new QGroupBox(T("Test type:"), content);
+    e.TestTypeGroup = new QGroupBox(Text("Test type:"), content);
     e.TestTypeGroup->setObjectName(QStringLiteral("TestTypeGroup"));
     auto* testTypeLayout = new QHBoxLayout(e.TestTypeGroup);
-    e.TestType = AddRadios(e.TestTypeGroup, testTypeLayout, "TestType", {T("TE1"), T("TE2")});
+    e.TestType = AddRadios(e.TestTypeGroup, testTypeLayout, "TestType", {Text("TE1"), Text("TE2")});
     middle->addWidget(e.TestTypeGroup);
 
     auto* classForm = new QFormLayout;
     e.ApplicationClass =
         NewCombo(content, "ApplicationClassIndex",
-                 {T("1 plus"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                 {Text("1 plus"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                   QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
                   QStringLiteral("7")});
-    classForm->addRow(T("Application class:"), e.ApplicationClass);
+    classForm->addRow(Text("Application class:"), e.ApplicationClass);
     middle->addLayout(classForm);
     middle->addStretch(1);
     columns->addLayout(middle, 0, 1);
 
     // ---- Column 3: position, hole and standard ----
     auto* right = new QVBoxLayout;
-    auto* coordinateBox = new QGroupBox(T("Coordinate system:"), content);
+    auto* coordinateBox = new QGroupBox(Text("Coordinate system:"), content);
     auto* coordinateLayout = new QVBoxLayout(coordinateBox);
-    e.UseCoordinateSystem = new QCheckBox(T("Use coordinate system"), coordinateBox);
+    e.UseCoordinateSystem = new QCheckBox(Text("Use coordinate system"), coordinateBox);
     e.UseCoordinateSystem->setObjectName(QStringLiteral("UseCoordinateSystem"));
     coordinateLayout->addWidget(e.UseCoordinateSystem);
     e.CoordinateDetails = new QWidget(coordinateBox);
@@ -279,38 +276,38 @@ void TCptInfoPageWidget::BuildLayout() {
     e.GpsLabel2->setObjectName(QStringLiteral("GpsLabel2"));
     details->addWidget(e.GpsLabel1, 4, 0, 1, 3);
     details->addWidget(e.GpsLabel2, 5, 0, 1, 3);
-    auto* localGrid = new QGroupBox(T("Local grid"), e.CoordinateDetails);
+    auto* localGrid = new QGroupBox(Text("Local grid"), e.CoordinateDetails);
     auto* gridForm = new QFormLayout(localGrid);
     e.LocalGridXOffset = NewLine(localGrid, "LocalGridXOffset");
-    gridForm->addRow(T("X-offset"), WithUnit(localGrid, e.LocalGridXOffset, "[m]"));
+    gridForm->addRow(Text("X-offset"), WithUnit(localGrid, e.LocalGridXOffset, "[m]"));
     e.LocalGridYOffset = NewLine(localGrid, "LocalGridYOffset");
-    gridForm->addRow(T("Y-offset"), WithUnit(localGrid, e.LocalGridYOffset, "[m]"));
+    gridForm->addRow(Text("Y-offset"), WithUnit(localGrid, e.LocalGridYOffset, "[m]"));
     details->addWidget(localGrid, 6, 0, 1, 3);
     coordinateLayout->addWidget(e.CoordinateDetails);
     right->addWidget(coordinateBox);
 
     QFormLayout* predrillForm = ListWithOther(
-        content, "Predrilling or trenching depth:", "PredrillingType",
-        {T("No pilot hole"), T("Predrilling"), T("Core drilling"), T("Trenching"),
-         T("Other, namely:")},
+        content, N_("Predrilling or trenching depth:"), "PredrillingType",
+        {Text("No pilot hole"), Text("Predrilling"), Text("Core drilling"), Text("Trenching"),
+         Text("Other, namely:")},
         e.PredrillingType, e.PredrillingText, "PredrillingText");
     QWidget* predrillBox = predrillForm->parentWidget();
     e.PredrillDepth = NewLine(predrillBox, "PredrillDepth");
-    predrillForm->addRow(T("Pre drilling depth:"), WithUnit(predrillBox, e.PredrillDepth, "[m]"));
+    predrillForm->addRow(Text("Pre drilling depth:"), WithUnit(predrillBox, e.PredrillDepth, "[m]"));
     right->addWidget(predrillBox);
-    right->addWidget(ListWithOther(content, "Method of back filling the hole:", "BackfillingType",
-                                   {T("Hole was not filled"), T("Original soil"),
-                                    T("Coarse sand"), T("Grout"), T("Other, namely:")},
+    right->addWidget(ListWithOther(content, N_("Method of back filling the hole:"), "BackfillingType",
+                                   {Text("Hole was not filled"), Text("Original soil"),
+                                    Text("Coarse sand"), Text("Grout"), Text("Other, namely:")},
                                    e.BackfillingType, e.BackfillingText, "BackfillingText")
                          ->parentWidget());
 
-    auto* standardBox = new QGroupBox(T("Standard"), content);
+    auto* standardBox = new QGroupBox(Text("Standard"), content);
     auto* standardLayout = new QHBoxLayout(standardBox);
     e.ElectricalStandard =
-        StandardGroup(standardBox, "Electrical CPT:", "StandardECPT", "ISO 22476-1",
+        StandardGroup(standardBox, N_("Electrical CPT:"), "StandardECPT", "ISO 22476-1",
                       "ASTM D5778-12", e.StandardECPT, e.StandardECPTOther, "StandardECPTOther");
     standardLayout->addWidget(e.ElectricalStandard);
-    e.MechanicalStandard = StandardGroup(standardBox, "Mechanical CPT:", "StandardMCPT",
+    e.MechanicalStandard = StandardGroup(standardBox, N_("Mechanical CPT:"), "StandardMCPT",
                                          "ISO 22476-12 TM4", "ASTM D3441-05", e.StandardMCPT,
                                          e.StandardMCPTOther, "StandardMCPTOther");
     standardLayout->addWidget(e.MechanicalStandard);
@@ -321,10 +318,10 @@ void TCptInfoPageWidget::BuildLayout() {
     // ---- Buttons ----
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    e.Stop = new QPushButton(T("Stop"), this);
+    e.Stop = new QPushButton(Text("Stop"), this);
     e.Stop->setObjectName(QStringLiteral("StopButton"));
     buttons->addWidget(e.Stop);
-    e.Next = new QPushButton(T("Next"), this);
+    e.Next = new QPushButton(Text("Next"), this);
     e.Next->setObjectName(QStringLiteral("NextButton"));
     e.Next->setFont(CalibriFont(12));
     buttons->addWidget(e.Next);

@@ -1,4 +1,5 @@
 #include "display/DepthChart.h"
+#include "display/QtText.h"
 
 #include <QtCharts/QChart>
 #include <QtCharts/QLineSeries>
@@ -12,7 +13,6 @@ namespace terravox {
 
 namespace {
 
-QColor ToQColor(TColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
 TColor ConeSeriesColor(TDepthChartId id) {
     switch (id) {

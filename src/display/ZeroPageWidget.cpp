@@ -1,4 +1,5 @@
 #include "display/ZeroPageWidget.h"
+#include "display/QtText.h"
 
 #include "acquisition/ZeroReading.h"
 #include "base/Translate.h"
@@ -23,10 +24,6 @@ namespace {
 
 QString Text(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-QString Translated(const char* english) {
-    return QString::fromStdString(tr(english));
 }
 
 // File dialogs on case-sensitive file systems would hide "x.tvo" behind
@@ -80,7 +77,7 @@ void TZeroPageWidget::BuildLayout() {
     FUsePrevZerosPanel = new QGroupBox(FGroup);
     FUsePrevZerosPanel->setObjectName(QStringLiteral("UsePrevZerosPanel"));
     auto* panelLayout = new QHBoxLayout(FUsePrevZerosPanel);
-    FUsePrevZeros = new QCheckBox(Translated("Use zero values from file"), FUsePrevZerosPanel);
+    FUsePrevZeros = new QCheckBox(Text("Use zero values from file"), FUsePrevZerosPanel);
     FUsePrevZeros->setObjectName(QStringLiteral("UsePrevZerosCheck"));
     panelLayout->addWidget(FUsePrevZeros);
     panelLayout->addStretch(1);
@@ -115,10 +112,10 @@ void TZeroPageWidget::BuildLayout() {
     FProgress->setRange(0, TZeroSampleStore::SampleCount);
     FProgress->setValue(0);
     bottom->addWidget(FProgress, 1);
-    FBackButton = new QPushButton(Translated("Back"), FGroup);
+    FBackButton = new QPushButton(Text("Back"), FGroup);
     FBackButton->setObjectName(QStringLiteral("BackButton"));
     bottom->addWidget(FBackButton);
-    FZeroReadingButton = new QPushButton(Translated("Zero reading"), FGroup);
+    FZeroReadingButton = new QPushButton(Text("Zero reading"), FGroup);
     FZeroReadingButton->setObjectName(QStringLiteral("ZeroReadingButton"));
     bottom->addWidget(FZeroReadingButton);
     groupLayout->addLayout(bottom);
