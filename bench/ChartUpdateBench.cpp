@@ -43,7 +43,8 @@ public:
         for (int i = 0; i < 5; ++i) {
             auto* chart = new TDepthChart(static_cast<TDepthChartId>(i), &FWindow);
             chart->SetValueRange(0.0, 10.0);
-            if (FWholeSeries) QObject::disconnect(chart->DepthAxis(), &QValueAxis::rangeChanged, chart, nullptr);
+            if (FWholeSeries)
+                QObject::disconnect(chart->DepthAxis(), &QValueAxis::rangeChanged, chart, nullptr);
             for (int p = 0; p < StartPoints; ++p) {
                 const double depth = p * SampleSpacing;
                 Add(*chart, SampleValue(i, depth), depth);
@@ -84,8 +85,10 @@ private:
     void MoveDepthWindow() {
         double minimum = 0.0;
         double maximum = 0.0;
-        if (!ChartDepthWindow(DepthInterval, FDepth, minimum, maximum)) return;
-        for (TDepthChart* chart : FCharts) chart->SetDepthRange(minimum, maximum);
+        if (!ChartDepthWindow(DepthInterval, FDepth, minimum, maximum))
+            return;
+        for (TDepthChart* chart : FCharts)
+            chart->SetDepthRange(minimum, maximum);
     }
 
     bool FWholeSeries;
@@ -96,7 +99,8 @@ private:
 
 double Percentile(std::vector<double> values, double fraction) {
     std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    const auto index =
+        static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
     return values[std::min(index, values.size() - 1)];
 }
 
@@ -115,7 +119,13 @@ void BM_ConeChartsUpdate(benchmark::State& state) {
     state.counters["median_ms"] = Percentile(milliseconds, 0.5);
     state.counters["p95_ms"] = Percentile(milliseconds, 0.95);
 }
-BENCHMARK(BM_ConeChartsUpdate)->ArgName("whole_series")->Arg(0)->Arg(1)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConeChartsUpdate)
+    ->ArgName("whole_series")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace terravox
@@ -125,7 +135,8 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

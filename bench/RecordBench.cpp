@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 
 void RecordSounding(benchmark::State& state) {
     // A user of its own: nothing of the real configuration is touched.
-    const fs::path root = fs::temp_directory_path() / ("terravox-bench-" + std::to_string(getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("terravox-bench-" + std::to_string(getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "home");
     fs::create_directories(root / "instruments");
@@ -30,7 +31,8 @@ void RecordSounding(benchmark::State& state) {
     fs::copy_file(fs::path(TERRAVOX_FIXTURES) / "cli" / "cone_cfp.cal", cone);
     const fs::path settings = root / "Terravox.ini";
     std::ofstream(settings) << "[Communication]\nPortDevice=sim\n[LastCpt]\nJobNumber=B\nConeFile="
-                            << cone.string() << "\n[General]\nProjectDirStr=" << (root / "p").string()
+                            << cone.string()
+                            << "\n[General]\nProjectDirStr=" << (root / "p").string()
                             << "\nLogDir=" << (root / "l").string() << "\n";
     setenv("HOME", (root / "home").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (root / "home").c_str(), 1);

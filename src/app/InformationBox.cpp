@@ -62,9 +62,9 @@ TInformationBox::TInformationBox(const QString& versionText, QWidget* parent)
     layout->addWidget(version);
     auto* contact = new QPlainTextEdit(this);
     contact->setReadOnly(true);
-    contact->setPlainText(QString::fromStdString(
-        terravox::tr("Terravox field acquisition software\n"
-           "Support: ask the office that issued your instruments and calibration files.")));
+    contact->setPlainText(QString::fromStdString(terravox::tr(
+        "Terravox field acquisition software\n"
+        "Support: ask the office that issued your instruments and calibration files.")));
     contact->setFixedHeight(70);
     layout->addWidget(contact);
     auto* close = new QPushButton(QString::fromStdString(terravox::tr("&Close")), this);

@@ -2,13 +2,13 @@
 // keyboard, the arrangement of the sounding windows and the opening of files.
 
 #include "app/InformationBox.h"
-#include "display/QtText.h"
 #include "app/mainform.h"
+#include "display/QtText.h"
 
 #include "acquisition/SoundingProcedure.h"
 #include "base/Prompts.h"
-#include "display/ChartGroup.h"
 #include "display/ChartFrm.h"
+#include "display/ChartGroup.h"
 #include "display/Fonts.h"
 #include "files/SoundingFileChain.h"
 #include "files/TVXLogFile_Import.h"
@@ -121,26 +121,28 @@ void TMainAppForm::CreateProjectsMenu() {
         WindowShowState = state;
         ArrangeWindows();
     };
-    connect(cascade, &QAction::triggered, this, [arrange] { arrange(TWindowShowState::wstCascade); });
+    connect(cascade, &QAction::triggered, this,
+            [arrange] { arrange(TWindowShowState::wstCascade); });
     connect(tileVertical, &QAction::triggered, this,
             [arrange] { arrange(TWindowShowState::wstTileVert); });
     connect(tileHorizontal, &QAction::triggered, this,
             [arrange] { arrange(TWindowShowState::wstTileHori); });
     FProjectsMenu->addSeparator();
-    connect(add("Close all", "CloseAll"), &QAction::triggered, this, [this] { CloseAllChildren(); });
+    connect(add("Close all", "CloseAll"), &QAction::triggered, this,
+            [this] { CloseAllChildren(); });
     connect(add("Close", "CloseActive"), &QAction::triggered, this,
             [this] { FMdiArea->closeActiveSubWindow(); });
 
     // The arrangement commands need child windows; their captions are
     // translated anew each time the menu opens.
-    connect(FProjectsMenu, &QMenu::aboutToShow, this, [this, cascade, tileVertical,
-                                                       tileHorizontal] {
-        const bool children = !FMdiArea->subWindowList().isEmpty();
-        for (QAction* action : {cascade, tileVertical, tileHorizontal})
-            action->setEnabled(children);
-        tileVertical->setText(Text("Tile Vertical"));
-        tileHorizontal->setText(Text("Tile Horizontal"));
-    });
+    connect(FProjectsMenu, &QMenu::aboutToShow, this,
+            [this, cascade, tileVertical, tileHorizontal] {
+                const bool children = !FMdiArea->subWindowList().isEmpty();
+                for (QAction* action : {cascade, tileVertical, tileHorizontal})
+                    action->setEnabled(children);
+                tileVertical->setText(Text("Tile Vertical"));
+                tileHorizontal->setText(Text("Tile Horizontal"));
+            });
 }
 
 QAction& TMainAppForm::Command(TMainCommand command) const {
@@ -194,9 +196,8 @@ void TMainAppForm::ShowInformationBox() {
 
 void TMainAppForm::ProjectsButtonClick() {
     const std::string last = FCurrentCPT->FileName;
-    const QString start =
-        last.empty() ? QString::fromStdString(FSettings.ProjectDirStr)
-                     : QFileInfo(QString::fromStdString(last)).absolutePath();
+    const QString start = last.empty() ? QString::fromStdString(FSettings.ProjectDirStr)
+                                       : QFileInfo(QString::fromStdString(last)).absolutePath();
     const QStringList files = QFileDialog::getOpenFileNames(
         this, Text("Open cpt(s)"), start,
         Text("CPT file(s)") + QStringLiteral(" (*.TVO *.tvo *.0* *.gef *.GEF *.BRX *.brx);;") +
@@ -239,7 +240,8 @@ TChartFrm* TMainAppForm::OpenCptFile(const QString& FileName) {
 // ---- Keyboard ----
 
 bool TMainAppForm::ShortcutsAllowed(QObject* watched) const {
-    if (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr)
+    if (QApplication::activeModalWidget() != nullptr ||
+        QApplication::activePopupWidget() != nullptr)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget == nullptr || widget->window() != this)
@@ -254,7 +256,8 @@ bool TMainAppForm::ShortcutsAllowed(QObject* watched) const {
         qobject_cast<const QTextEdit*>(target) != nullptr ||
         qobject_cast<const QPlainTextEdit*>(target) != nullptr)
         return false;
-    if (auto* combo = qobject_cast<const QComboBox*>(target); combo != nullptr && combo->isEditable())
+    if (auto* combo = qobject_cast<const QComboBox*>(target);
+        combo != nullptr && combo->isEditable())
         return false;
     return true;
 }

@@ -8,7 +8,9 @@ namespace terravox {
 // TERRAVOX_ENUM_COUNT) so tests and tables can walk every value.
 template <class E> inline constexpr std::size_t EnumCount = 0;
 
-template <class E> constexpr int Ord(E value) { return static_cast<int>(value); }
+template <class E> constexpr int Ord(E value) {
+    return static_cast<int>(value);
+}
 
 // Ordinals are stored in files: the count check catches a value added or
 // removed by mistake.

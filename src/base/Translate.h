@@ -11,7 +11,9 @@ std::string tr(const char* english);
 
 // Marks a literal for the template without translating it where it stands
 // (tables whose entries are translated when they are used).
-constexpr const char* N_(const char* english) { return english; }
+constexpr const char* N_(const char* english) {
+    return english;
+}
 
 // Points gettext at the catalogues (<dir>/<lang>/LC_MESSAGES/terravox.mo) and
 // selects the interface language by its two-letter code; "en" or an empty code

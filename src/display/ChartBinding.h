@@ -18,7 +18,8 @@ class TMagChartGroup;
 // five cone charts. `TvoImport`: the sounding came from the program's own
 // sounding file, whose pore-pressure signals are bound only when `U_used`.
 // True when any signal was bound.
-bool BindSignalsToCharts(TCpt& sounding, const std::array<TDepthChart*, 8>& charts, TMagChartGroup* mag,
-                         bool U_used, bool TvoImport, TColor background, TColor grid);
+bool BindSignalsToCharts(TCpt& sounding, const std::array<TDepthChart*, 8>& charts,
+                         TMagChartGroup* mag, bool U_used, bool TvoImport, TColor background,
+                         TColor grid);
 
 } // namespace terravox

@@ -32,26 +32,31 @@ void Watch(TDepthChart& chart, QObject* filter) {
 template <std::size_t N>
 int ChartIndex(const std::array<TDepthChart*, N>& charts, QObject* watched) {
     for (std::size_t i = 0; i < N; ++i)
-        if (charts[i] == watched || charts[i]->viewport() == watched) return static_cast<int>(i);
+        if (charts[i] == watched || charts[i]->viewport() == watched)
+            return static_cast<int>(i);
     return -1;
 }
 
 template <std::size_t N>
 void CopyDepthRange(const std::array<TDepthChart*, N>& charts, const TDepthChart& source) {
     for (TDepthChart* chart : charts)
-        if (chart != &source) chart->SetDepthRange(source.DepthMin(), source.DepthMax());
+        if (chart != &source)
+            chart->SetDepthRange(source.DepthMin(), source.DepthMax());
 }
 
 template <std::size_t N>
 void SetAllDepthRanges(const std::array<TDepthChart*, N>& charts, double minimum, double maximum) {
-    for (TDepthChart* chart : charts) chart->SetDepthRange(minimum, maximum);
+    for (TDepthChart* chart : charts)
+        chart->SetDepthRange(minimum, maximum);
 }
 
 // A mouse move or a plain wheel turn copies the depth range of the chart under
 // the mouse to the others, at most once per throttle period.
 template <std::size_t N>
-void ThrottledSync(const std::array<TDepthChart*, N>& charts, QTimer& throttle, const TDepthChart& source) {
-    if (throttle.isActive()) return;
+void ThrottledSync(const std::array<TDepthChart*, N>& charts, QTimer& throttle,
+                   const TDepthChart& source) {
+    if (throttle.isActive())
+        return;
     CopyDepthRange(charts, source);
     throttle.start();
 }
@@ -61,7 +66,9 @@ bool IsCtrlWheel(QEvent* event) {
            (static_cast<QWheelEvent*>(event)->modifiers() & Qt::ControlModifier);
 }
 
-int WheelDelta(QEvent* event) { return static_cast<QWheelEvent*>(event)->angleDelta().y(); }
+int WheelDelta(QEvent* event) {
+    return static_cast<QWheelEvent*>(event)->angleDelta().y();
+}
 
 bool IsSyncEvent(QEvent* event) {
     return event->type() == QEvent::MouseMove || event->type() == QEvent::Wheel;
@@ -73,7 +80,8 @@ bool IsSyncEvent(QEvent* event) {
 
 TConeChartGroup::TConeChartGroup(std::array<TDepthChart*, 5> charts, QObject* parent)
     : QObject(parent), FCharts(charts), ScrollTimer(NewThrottle(this)) {
-    for (TDepthChart* chart : FCharts) Watch(*chart, this);
+    for (TDepthChart* chart : FCharts)
+        Watch(*chart, this);
     FCharts[0]->grabGesture(Qt::SwipeGesture);
     FCharts[0]->viewport()->grabGesture(Qt::SwipeGesture);
 }
@@ -87,7 +95,9 @@ void TConeChartGroup::ScrollVertical(double metres) {
         chart->SetDepthRange(chart->DepthMin() + metres, chart->DepthMax() + metres);
 }
 
-bool TConeChartGroup::ScrollTimerActive() const { return ScrollTimer->isActive(); }
+bool TConeChartGroup::ScrollTimerActive() const {
+    return ScrollTimer->isActive();
+}
 
 void TConeChartGroup::SwipeLeft() {
     TDepthChart& qc = *FCharts[0];
@@ -105,12 +115,15 @@ TDepthChart* TConeChartGroup::ChartOf(QObject* watched) const {
     return index < 0 ? nullptr : FCharts[static_cast<std::size_t>(index)];
 }
 
-void TConeChartGroup::SyncDepthFrom(TDepthChart& source) { ThrottledSync(FCharts, *ScrollTimer, source); }
+void TConeChartGroup::SyncDepthFrom(TDepthChart& source) {
+    ThrottledSync(FCharts, *ScrollTimer, source);
+}
 
 bool TConeChartGroup::HandleGesture(QEvent* event) {
     auto* gestureEvent = static_cast<QGestureEvent*>(event);
     auto* swipe = static_cast<QSwipeGesture*>(gestureEvent->gesture(Qt::SwipeGesture));
-    if (!swipe) return false;
+    if (!swipe)
+        return false;
     if (swipe->state() == Qt::GestureFinished) {
         if (swipe->horizontalDirection() == QSwipeGesture::Left)
             SwipeLeft();
@@ -127,8 +140,10 @@ bool TConeChartGroup::HandleGesture(QEvent* event) {
 
 bool TConeChartGroup::eventFilter(QObject* watched, QEvent* event) {
     TDepthChart* chart = ChartOf(watched);
-    if (!chart) return QObject::eventFilter(watched, event);
-    if (event->type() == QEvent::Gesture && chart == FCharts[0]) return HandleGesture(event);
+    if (!chart)
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::Gesture && chart == FCharts[0])
+        return HandleGesture(event);
     if (IsCtrlWheel(event)) {
         const double maximum =
             ConeWheelMaximum(chart->ValueMax(), WheelDelta(event), ChartRoundsScale(chart->Id()));
@@ -136,7 +151,8 @@ bool TConeChartGroup::eventFilter(QObject* watched, QEvent* event) {
         event->accept();
         return true;
     }
-    if (IsSyncEvent(event)) SyncDepthFrom(*chart);
+    if (IsSyncEvent(event))
+        SyncDepthFrom(*chart);
     return QObject::eventFilter(watched, event);
 }
 
@@ -144,7 +160,8 @@ bool TConeChartGroup::eventFilter(QObject* watched, QEvent* event) {
 
 TMagChartGroup::TMagChartGroup(std::array<TDepthChart*, 3> charts, QObject* parent)
     : QObject(parent), FCharts(charts), FSyncTimer(NewThrottle(this)) {
-    for (TDepthChart* chart : FCharts) Watch(*chart, this);
+    for (TDepthChart* chart : FCharts)
+        Watch(*chart, this);
 }
 
 void TMagChartGroup::SetDepthAxes(double minimum, double maximum) {
@@ -187,37 +204,56 @@ void TMagChartGroup::CentreChart(int index, double average) {
 }
 
 bool TMagChartGroup::ChartMovingScaling(int chartNumber, int arrowKey) {
-    if (chartNumber < 1 || chartNumber > 3) return false;
+    if (chartNumber < 1 || chartNumber > 3)
+        return false;
     TArrowKey key;
     switch (arrowKey) {
-    case Qt::Key_Left: key = TArrowKey::Left; break;
-    case Qt::Key_Right: key = TArrowKey::Right; break;
-    case Qt::Key_Up: key = TArrowKey::Up; break;
-    case Qt::Key_Down: key = TArrowKey::Down; break;
-    default: return false;
+    case Qt::Key_Left:
+        key = TArrowKey::Left;
+        break;
+    case Qt::Key_Right:
+        key = TArrowKey::Right;
+        break;
+    case Qt::Key_Up:
+        key = TArrowKey::Up;
+        break;
+    case Qt::Key_Down:
+        key = TArrowKey::Down;
+        break;
+    default:
+        return false;
     }
     TDepthChart& chart = *FCharts[static_cast<std::size_t>(chartNumber - 1)];
     const auto next = KeyboardScaledRange(chart.ValueRange(), key, ChartRoundsScale(chart.Id()));
-    if (!next) return false;
+    if (!next)
+        return false;
     chart.SetValueRange(next->Min, next->Max);
     return true;
 }
 
-bool TMagChartGroup::SyncTimerActive() const { return FSyncTimer->isActive(); }
+bool TMagChartGroup::SyncTimerActive() const {
+    return FSyncTimer->isActive();
+}
 
-int TMagChartGroup::IndexOf(QObject* watched) const { return ChartIndex(FCharts, watched); }
+int TMagChartGroup::IndexOf(QObject* watched) const {
+    return ChartIndex(FCharts, watched);
+}
 
 bool TMagChartGroup::eventFilter(QObject* watched, QEvent* event) {
     const int index = IndexOf(watched);
-    if (index < 0) return QObject::eventFilter(watched, event);
+    if (index < 0)
+        return QObject::eventFilter(watched, event);
     TDepthChart& chart = *FCharts[static_cast<std::size_t>(index)];
     if (IsCtrlWheel(event)) {
-        const auto next = MagWheelRange(chart.ValueRange(), WheelDelta(event), ChartRoundsScale(chart.Id()));
-        if (next) chart.SetValueRange(next->Min, next->Max);
+        const auto next =
+            MagWheelRange(chart.ValueRange(), WheelDelta(event), ChartRoundsScale(chart.Id()));
+        if (next)
+            chart.SetValueRange(next->Min, next->Max);
         event->accept();
         return true;
     }
-    if (IsSyncEvent(event)) ThrottledSync(FCharts, *FSyncTimer, chart);
+    if (IsSyncEvent(event))
+        ThrottledSync(FCharts, *FSyncTimer, chart);
     return QObject::eventFilter(watched, event);
 }
 

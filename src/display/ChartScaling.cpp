@@ -11,7 +11,9 @@ namespace {
 
 constexpr double ScaleFactor = 1.1;
 
-double MaybeRound(double value, bool rounded) { return rounded ? RoundHalfEven(value) : value; }
+double MaybeRound(double value, bool rounded) {
+    return rounded ? RoundHalfEven(value) : value;
+}
 
 TValueRange Scaled(TValueRange r, double factor, bool rounded) {
     return {MaybeRound(r.Min * factor, rounded), MaybeRound(r.Max * factor, rounded)};
@@ -21,20 +23,24 @@ TValueRange Scaled(TValueRange r, double factor, bool rounded) {
 // without a span.
 std::optional<TValueRange> Narrowed(TValueRange r, bool rounded) {
     const TValueRange next = Scaled(r, 1.0 / ScaleFactor, rounded);
-    if (next.Min == next.Max) return std::nullopt;
+    if (next.Min == next.Max)
+        return std::nullopt;
     return next;
 }
 
 std::optional<TValueRange> IfChanged(TValueRange present, TValueRange next) {
-    if (next == present) return std::nullopt;
+    if (next == present)
+        return std::nullopt;
     return next;
 }
 
 } // namespace
 
 TValueRange ApplyChartLimits(TValueRange present, float MaxChart, float MinChart) {
-    if (MaxChart != ChartMaxNotSet) present.Max = static_cast<double>(MaxChart);
-    if (MinChart != ChartMinNotSet) present.Min = static_cast<double>(MinChart);
+    if (MaxChart != ChartMaxNotSet)
+        present.Max = static_cast<double>(MaxChart);
+    if (MinChart != ChartMinNotSet)
+        present.Min = static_cast<double>(MinChart);
     return present;
 }
 
@@ -43,29 +49,47 @@ std::optional<TChartPlace> ChartPlaceOf(TSignalIdent identity) {
     using C = TDepthChartId;
     switch (identity) {
     case I::qc:
-    case I::qc_a: return TChartPlace{C::qcChart, 0, true, true};
+    case I::qc_a:
+        return TChartPlace{C::qcChart, 0, true, true};
     case I::fs:
     case I::fs_SubCone:
-    case I::Qst: return TChartPlace{C::fsChart, 0, true, true};
+    case I::Qst:
+        return TChartPlace{C::fsChart, 0, true, true};
     case I::u1:
     case I::u2:
-    case I::u3: return TChartPlace{C::UChart, 0, true, true};
-    case I::Rf: return TChartPlace{C::RfChart, 0, true, true};
-    case I::i_res: return TChartPlace{C::IResChart, 0, true, true};
-    case I::i_x: return TChartPlace{C::IResChart, 0, true, false};
-    case I::MagX: return TChartPlace{C::MagXChart, 0, true, true};
+    case I::u3:
+        return TChartPlace{C::UChart, 0, true, true};
+    case I::Rf:
+        return TChartPlace{C::RfChart, 0, true, true};
+    case I::i_res:
+        return TChartPlace{C::IResChart, 0, true, true};
+    case I::i_x:
+        return TChartPlace{C::IResChart, 0, true, false};
+    case I::MagX:
+        return TChartPlace{C::MagXChart, 0, true, true};
     case I::Gamma_count:
-    case I::EC_TVX_EC: return TChartPlace{C::MagXChart, 0, false, true};
-    case I::MagX2: return TChartPlace{C::MagXChart, 1, false, true};
-    case I::MagX_dif: return TChartPlace{C::MagXChart, 2, false, true};
-    case I::MagY: return TChartPlace{C::MagYChart, 0, true, true};
-    case I::EC_TVX_T: return TChartPlace{C::MagYChart, 0, false, true};
-    case I::MagY2: return TChartPlace{C::MagYChart, 1, false, true};
-    case I::MagY_dif: return TChartPlace{C::MagYChart, 2, false, true};
-    case I::MagZ: return TChartPlace{C::MagZChart, 0, true, true};
-    case I::MagZ2: return TChartPlace{C::MagZChart, 1, false, true};
-    case I::MagZ_Dif: return TChartPlace{C::MagZChart, 2, false, true};
-    default: return std::nullopt;
+    case I::EC_TVX_EC:
+        return TChartPlace{C::MagXChart, 0, false, true};
+    case I::MagX2:
+        return TChartPlace{C::MagXChart, 1, false, true};
+    case I::MagX_dif:
+        return TChartPlace{C::MagXChart, 2, false, true};
+    case I::MagY:
+        return TChartPlace{C::MagYChart, 0, true, true};
+    case I::EC_TVX_T:
+        return TChartPlace{C::MagYChart, 0, false, true};
+    case I::MagY2:
+        return TChartPlace{C::MagYChart, 1, false, true};
+    case I::MagY_dif:
+        return TChartPlace{C::MagYChart, 2, false, true};
+    case I::MagZ:
+        return TChartPlace{C::MagZChart, 0, true, true};
+    case I::MagZ2:
+        return TChartPlace{C::MagZChart, 1, false, true};
+    case I::MagZ_Dif:
+        return TChartPlace{C::MagZChart, 2, false, true};
+    default:
+        return std::nullopt;
     }
 }
 
@@ -78,8 +102,10 @@ bool ChartRoundsScale(TDepthChartId id) {
     case TDepthChartId::qcChart:
     case TDepthChartId::IResChart:
     case TDepthChartId::MagYChart:
-    case TDepthChartId::MagZChart: return true;
-    default: return false;
+    case TDepthChartId::MagZChart:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -89,7 +115,8 @@ double ConeWheelMaximum(double maximum, int delta, bool rounded) {
 }
 
 std::optional<TValueRange> MagWheelRange(TValueRange present, int delta, bool rounded) {
-    if (delta <= 0) return IfChanged(present, Scaled(present, ScaleFactor, rounded));
+    if (delta <= 0)
+        return IfChanged(present, Scaled(present, ScaleFactor, rounded));
     const auto next = Narrowed(present, rounded);
     return next ? IfChanged(present, *next) : std::nullopt;
 }
@@ -101,21 +128,28 @@ std::optional<TValueRange> KeyboardScaledRange(TValueRange present, TArrowKey ke
         return IfChanged(present, {present.Min + tenth, present.Max + tenth});
     case TArrowKey::Right:
         return IfChanged(present, {present.Min - tenth, present.Max - tenth});
-    case TArrowKey::Up: return IfChanged(present, Scaled(present, ScaleFactor, rounded));
-    case TArrowKey::Down: return MagWheelRange(present, 1, rounded);
+    case TArrowKey::Up:
+        return IfChanged(present, Scaled(present, ScaleFactor, rounded));
+    case TArrowKey::Down:
+        return MagWheelRange(present, 1, rounded);
     }
     return std::nullopt;
 }
 
-TValueRange SwipeLeftRange(TValueRange present) { return Scaled(present, ScaleFactor, true); }
+TValueRange SwipeLeftRange(TValueRange present) {
+    return Scaled(present, ScaleFactor, true);
+}
 
-double SwipeRightMaximum(double maximum) { return RoundHalfEven(maximum / ScaleFactor); }
+double SwipeRightMaximum(double maximum) {
+    return RoundHalfEven(maximum / ScaleFactor);
+}
 
 double TMagMovingAverage::EnterAndGetValue(double value) {
     FValues[static_cast<std::size_t>(FNext)] = value;
     FNext = (FNext + 1) % Size;
     double sum = 0.0;
-    for (double v : FValues) sum += v;
+    for (double v : FValues)
+        sum += v;
     return sum / Size;
 }
 
@@ -130,8 +164,10 @@ TValueRange CenteredMagRange(double average, double halfWidth) {
 
 TValueRange FollowLeftAxis(TValueRange present, double value) {
     const double half = (present.Max - present.Min) / 2.0;
-    if (value > present.Max) return {present.Min + half, present.Max + half};
-    if (value < present.Min) return {present.Min - half, present.Max - half};
+    if (value > present.Max)
+        return {present.Min + half, present.Max + half};
+    if (value < present.Min)
+        return {present.Min - half, present.Max - half};
     return present;
 }
 
@@ -140,16 +176,19 @@ TValueRange DissipationWheelRange(TValueRange present, int delta) {
 }
 
 double NiceTickStep(double span) {
-    if (!std::isfinite(span) || span <= 0.0) return 0.0;
+    if (!std::isfinite(span) || span <= 0.0)
+        return 0.0;
     const double raw = span / 5.0;
     const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
     for (double factor : {1.0, 2.0, 5.0})
-        if (raw <= factor * magnitude * (1.0 + 1e-9)) return factor * magnitude;
+        if (raw <= factor * magnitude * (1.0 + 1e-9))
+            return factor * magnitude;
     return 10.0 * magnitude;
 }
 
 int TickDecimals(double step) {
-    if (!std::isfinite(step) || step <= 0.0 || step >= 1.0) return 0;
+    if (!std::isfinite(step) || step <= 0.0 || step >= 1.0)
+        return 0;
     return static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
 }
 
@@ -165,9 +204,10 @@ std::vector<std::size_t> PointsInDepthWindow(const std::vector<TChartPoint>& poi
         const bool inside = SegmentInDepthWindow(depth, depth, minimum, maximum);
         const bool fromPrevious =
             i > 0 && SegmentInDepthWindow(points[i - 1].Depth, depth, minimum, maximum);
-        const bool toNext =
-            i + 1 < points.size() && SegmentInDepthWindow(depth, points[i + 1].Depth, minimum, maximum);
-        if (inside || fromPrevious || toNext) shown.push_back(i);
+        const bool toNext = i + 1 < points.size() &&
+                            SegmentInDepthWindow(depth, points[i + 1].Depth, minimum, maximum);
+        if (inside || fromPrevious || toNext)
+            shown.push_back(i);
     }
     return shown;
 }

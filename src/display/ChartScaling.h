@@ -12,7 +12,16 @@
 
 namespace terravox {
 
-enum class TDepthChartId { qcChart, fsChart, UChart, RfChart, IResChart, MagXChart, MagYChart, MagZChart };
+enum class TDepthChartId {
+    qcChart,
+    fsChart,
+    UChart,
+    RfChart,
+    IResChart,
+    MagXChart,
+    MagYChart,
+    MagZChart
+};
 constexpr int DepthChartCount = 8;
 
 struct TValueRange {

@@ -46,8 +46,7 @@ QWidget* WithUnit(QWidget* parent, QWidget* field, const char* unit) {
 // Radio buttons in `box`, their ids counting from 0 in the order given (or as
 // `ids` says).
 QButtonGroup* AddRadios(QGroupBox* box, QBoxLayout* layout, const char* objectName,
-                        std::initializer_list<QString> texts,
-                        std::initializer_list<int> ids = {}) {
+                        std::initializer_list<QString> texts, std::initializer_list<int> ids = {}) {
     auto* group = new QButtonGroup(box);
     group->setObjectName(QString::fromLatin1(objectName));
     int index = 0;
@@ -172,9 +171,8 @@ void TCptInfoPageWidget::BuildLayout() {
     e.GroundLevel = NewLine(content, "GroundLevel");
     form->addRow(Text("Ground level:"), WithUnit(content, e.GroundLevel, "[m]"));
     e.StartDepth = NewLine(content, "StartDepth");
-    auto* startDepthLabel =
-        new QLabel(Text("Depth at the start of the CPT test with reference to the ground level:"),
-                   content);
+    auto* startDepthLabel = new QLabel(
+        Text("Depth at the start of the CPT test with reference to the ground level:"), content);
     startDepthLabel->setWordWrap(true);
     form->addRow(startDepthLabel, WithUnit(content, e.StartDepth, "[m]"));
     e.Capacity = NewLine(content, "Capacity");
@@ -215,8 +213,8 @@ void TCptInfoPageWidget::BuildLayout() {
     poreLayout->addWidget(e.UsePorePressure);
     auto* filterBox = new QGroupBox(Text("Position filter:"), e.PorePressureGroup);
     auto* filterLayout = new QHBoxLayout(filterBox);
-    e.PositionFilter = AddRadios(filterBox, filterLayout, "PositionFilter",
-                                 {Text("U1"), Text("U2"), Text("U3")});
+    e.PositionFilter =
+        AddRadios(filterBox, filterLayout, "PositionFilter", {Text("U1"), Text("U2"), Text("U3")});
     poreLayout->addWidget(filterBox);
     auto* fluidBox = new QGroupBox(Text("Type of saturation fluid used:"), e.PorePressureGroup);
     auto* fluidLayout = new QVBoxLayout(fluidBox);
@@ -242,11 +240,10 @@ void TCptInfoPageWidget::BuildLayout() {
     middle->addWidget(e.TestTypeGroup);
 
     auto* classForm = new QFormLayout;
-    e.ApplicationClass =
-        NewCombo(content, "ApplicationClassIndex",
-                 {Text("1 plus"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                  QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
-                  QStringLiteral("7")});
+    e.ApplicationClass = NewCombo(content, "ApplicationClassIndex",
+                                  {Text("1 plus"), QStringLiteral("1"), QStringLiteral("2"),
+                                   QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+                                   QStringLiteral("6"), QStringLiteral("7")});
     classForm->addRow(Text("Application class:"), e.ApplicationClass);
     middle->addLayout(classForm);
     middle->addStretch(1);
@@ -286,16 +283,18 @@ void TCptInfoPageWidget::BuildLayout() {
     coordinateLayout->addWidget(e.CoordinateDetails);
     right->addWidget(coordinateBox);
 
-    QFormLayout* predrillForm = ListWithOther(
-        content, N_("Predrilling or trenching depth:"), "PredrillingType",
-        {Text("No pilot hole"), Text("Predrilling"), Text("Core drilling"), Text("Trenching"),
-         Text("Other, namely:")},
-        e.PredrillingType, e.PredrillingText, "PredrillingText");
+    QFormLayout* predrillForm =
+        ListWithOther(content, N_("Predrilling or trenching depth:"), "PredrillingType",
+                      {Text("No pilot hole"), Text("Predrilling"), Text("Core drilling"),
+                       Text("Trenching"), Text("Other, namely:")},
+                      e.PredrillingType, e.PredrillingText, "PredrillingText");
     QWidget* predrillBox = predrillForm->parentWidget();
     e.PredrillDepth = NewLine(predrillBox, "PredrillDepth");
-    predrillForm->addRow(Text("Pre drilling depth:"), WithUnit(predrillBox, e.PredrillDepth, "[m]"));
+    predrillForm->addRow(Text("Pre drilling depth:"),
+                         WithUnit(predrillBox, e.PredrillDepth, "[m]"));
     right->addWidget(predrillBox);
-    right->addWidget(ListWithOther(content, N_("Method of back filling the hole:"), "BackfillingType",
+    right->addWidget(ListWithOther(content, N_("Method of back filling the hole:"),
+                                   "BackfillingType",
                                    {Text("Hole was not filled"), Text("Original soil"),
                                     Text("Coarse sand"), Text("Grout"), Text("Other, namely:")},
                                    e.BackfillingType, e.BackfillingText, "BackfillingText")
@@ -307,9 +306,9 @@ void TCptInfoPageWidget::BuildLayout() {
         StandardGroup(standardBox, N_("Electrical CPT:"), "StandardECPT", "ISO 22476-1",
                       "ASTM D5778-12", e.StandardECPT, e.StandardECPTOther, "StandardECPTOther");
     standardLayout->addWidget(e.ElectricalStandard);
-    e.MechanicalStandard = StandardGroup(standardBox, N_("Mechanical CPT:"), "StandardMCPT",
-                                         "ISO 22476-12 TM4", "ASTM D3441-05", e.StandardMCPT,
-                                         e.StandardMCPTOther, "StandardMCPTOther");
+    e.MechanicalStandard =
+        StandardGroup(standardBox, N_("Mechanical CPT:"), "StandardMCPT", "ISO 22476-12 TM4",
+                      "ASTM D3441-05", e.StandardMCPT, e.StandardMCPTOther, "StandardMCPTOther");
     standardLayout->addWidget(e.MechanicalStandard);
     right->addWidget(standardBox);
     right->addStretch(1);

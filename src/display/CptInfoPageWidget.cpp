@@ -124,9 +124,8 @@ void TCptInfoPageWidget::ConnectEditors() {
     for (QLineEdit* edit : {e.CoorNorthSouth, e.CoorEastWest})
         connect(edit, &QLineEdit::textEdited, this, &TCptInfoPageWidget::coordinateEdited);
 
-    for (QLineEdit* edit :
-         {e.GroundLevel, e.StartDepth, e.PredrillDepth, e.LocalGridXOffset, e.LocalGridYOffset,
-          e.FileName})
+    for (QLineEdit* edit : {e.GroundLevel, e.StartDepth, e.PredrillDepth, e.LocalGridXOffset,
+                            e.LocalGridYOffset, e.FileName})
         edit->installEventFilter(this);
 
     const auto refresh = [this] {

@@ -31,7 +31,7 @@ signals:
     // Project number, test number, client, client representative or client
     // test number typed in: each of them rebuilds "File name:".
     void projectNumberEdited();
-    void coordinateEdited();    // a coordinate field typed in
+    void coordinateEdited(); // a coordinate field typed in
 
 protected:
     // Number fields take only what the number-key rule allows; "File name:"

@@ -13,14 +13,18 @@ namespace terravox {
 
 namespace {
 
-
 TColor ConeSeriesColor(TDepthChartId id) {
     switch (id) {
-    case TDepthChartId::qcChart: return colors::Blue;
-    case TDepthChartId::fsChart: return colors::Red;
-    case TDepthChartId::UChart: return colors::Green;
-    case TDepthChartId::RfChart: return colors::Teal;
-    default: return colors::Purple;
+    case TDepthChartId::qcChart:
+        return colors::Blue;
+    case TDepthChartId::fsChart:
+        return colors::Red;
+    case TDepthChartId::UChart:
+        return colors::Green;
+    case TDepthChartId::RfChart:
+        return colors::Teal;
+    default:
+        return colors::Purple;
     }
 }
 
@@ -29,7 +33,8 @@ TColor ConeSeriesColor(TDepthChartId id) {
 void FollowWithRoundTicks(QValueAxis& axis) {
     const auto apply = [&axis](qreal minimum, qreal maximum) {
         const double step = NiceTickStep(maximum - minimum);
-        if (step <= 0.0) return;
+        if (step <= 0.0)
+            return;
         axis.setTickAnchor(0.0);
         axis.setTickInterval(step);
         axis.setLabelFormat(QStringLiteral("%.%1f").arg(TickDecimals(step)));
@@ -45,7 +50,8 @@ void FollowWithRoundTicks(QValueAxis& axis) {
 // those the depth window shows.
 class TDepthChart::TSeriesAdapter : public ISignalSeries {
 public:
-    TSeriesAdapter(QLineSeries* series, const QValueAxis& depthAxis) : FLine(series), FDepthAxis(depthAxis) {}
+    TSeriesAdapter(QLineSeries* series, const QValueAxis& depthAxis)
+        : FLine(series), FDepthAxis(depthAxis) {}
 
     void AddXY(double x, double y) override {
         FPoints.push_back({x, y});
@@ -57,7 +63,8 @@ public:
             FLastShown = false;
             return;
         }
-        if (!first && !FLastShown) FLine->append(previous.Value, previous.Depth);
+        if (!first && !FLastShown)
+            FLine->append(previous.Value, previous.Depth);
         FLine->append(x, y);
         FLastShown = true;
     }
@@ -72,7 +79,8 @@ public:
         const auto shown = PointsInDepthWindow(FPoints, FDepthAxis.min(), FDepthAxis.max());
         QList<QPointF> points;
         points.reserve(static_cast<qsizetype>(shown.size()));
-        for (std::size_t i : shown) points.append(QPointF(FPoints[i].Value, FPoints[i].Depth));
+        for (std::size_t i : shown)
+            points.append(QPointF(FPoints[i].Value, FPoints[i].Depth));
         FLine->replace(points);
         FLastShown = !shown.empty() && shown.back() + 1 == FPoints.size();
     }
@@ -119,7 +127,8 @@ TDepthChart::TDepthChart(TDepthChartId id, QWidget* parent) : QChartView(parent)
         FSeries.push_back(std::make_unique<TSeriesAdapter>(line, *FDepthAxis));
     }
     connect(FDepthAxis, &QValueAxis::rangeChanged, this, [this] {
-        for (auto& series : FSeries) series->ShowDepthWindow();
+        for (auto& series : FSeries)
+            series->ShowDepthWindow();
     });
 
     setChart(chart);
@@ -130,48 +139,67 @@ TDepthChart::TDepthChart(TDepthChartId id, QWidget* parent) : QChartView(parent)
 
 TDepthChart::~TDepthChart() = default;
 
-TDepthChartId TDepthChart::Id() const { return FId; }
+TDepthChartId TDepthChart::Id() const {
+    return FId;
+}
 
-int TDepthChart::SeriesCount() const { return static_cast<int>(FSeries.size()); }
+int TDepthChart::SeriesCount() const {
+    return static_cast<int>(FSeries.size());
+}
 
 ISignalSeries& TDepthChart::Series(int index) {
-    if (index < 0 || index >= SeriesCount()) throw std::out_of_range("TDepthChart::Series");
+    if (index < 0 || index >= SeriesCount())
+        throw std::out_of_range("TDepthChart::Series");
     return *FSeries[static_cast<std::size_t>(index)];
 }
 
 QLineSeries* TDepthChart::LineSeries(int index) const {
-    if (index < 0 || index >= SeriesCount()) return nullptr;
+    if (index < 0 || index >= SeriesCount())
+        return nullptr;
     return FSeries[static_cast<std::size_t>(index)]->Line();
 }
 
 int TDepthChart::PointCount(int index) const {
-    if (index < 0 || index >= SeriesCount()) return 0;
+    if (index < 0 || index >= SeriesCount())
+        return 0;
     return static_cast<int>(FSeries[static_cast<std::size_t>(index)]->Points().size());
 }
 
 const std::vector<TChartPoint>& TDepthChart::Points(int index) const {
-    if (index < 0 || index >= SeriesCount()) throw std::out_of_range("TDepthChart::Points");
+    if (index < 0 || index >= SeriesCount())
+        throw std::out_of_range("TDepthChart::Points");
     return FSeries[static_cast<std::size_t>(index)]->Points();
 }
 
 void TDepthChart::ClearSeries() {
-    for (auto& series : FSeries) series->Clear();
+    for (auto& series : FSeries)
+        series->Clear();
 }
 
-double TDepthChart::ValueMin() const { return FValueAxis->min(); }
-double TDepthChart::ValueMax() const { return FValueAxis->max(); }
+double TDepthChart::ValueMin() const {
+    return FValueAxis->min();
+}
+double TDepthChart::ValueMax() const {
+    return FValueAxis->max();
+}
 
 void TDepthChart::SetValueRange(double minimum, double maximum) {
     // One call sets both, so no intermediate range ever has min above max.
-    if (minimum > maximum) return;
+    if (minimum > maximum)
+        return;
     FValueAxis->setRange(minimum, maximum);
 }
 
-double TDepthChart::DepthMin() const { return FDepthAxis->min(); }
-double TDepthChart::DepthMax() const { return FDepthAxis->max(); }
+double TDepthChart::DepthMin() const {
+    return FDepthAxis->min();
+}
+double TDepthChart::DepthMax() const {
+    return FDepthAxis->max();
+}
 
 void TDepthChart::SetDepthRange(double minimum, double maximum) {
-    if (minimum > maximum) return;
+    if (minimum > maximum)
+        return;
     FDepthAxis->setRange(minimum, maximum);
 }
 

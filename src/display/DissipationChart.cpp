@@ -107,21 +107,34 @@ void TDissipationChart::ScaleLeftAxis(double Value) {
     SetLeftAxisRange(next.Min, next.Max);
 }
 
-void TDissipationChart::Viewqc_ppd(bool Enable) { FRightAxis->setVisible(Enable); }
+void TDissipationChart::Viewqc_ppd(bool Enable) {
+    FRightAxis->setVisible(Enable);
+}
 
 void TDissipationChart::ClearPPDChart() {
     FPorePressure->clear();
     Fqc->clear();
 }
 
-int TDissipationChart::PorePressurePointCount() const { return static_cast<int>(FPorePressure->count()); }
-int TDissipationChart::qcPointCount() const { return static_cast<int>(Fqc->count()); }
-double TDissipationChart::LeftAxisMin() const { return FLeftAxis->min(); }
-double TDissipationChart::LeftAxisMax() const { return FLeftAxis->max(); }
-bool TDissipationChart::qcAxisVisible() const { return FRightAxis->isVisible(); }
+int TDissipationChart::PorePressurePointCount() const {
+    return static_cast<int>(FPorePressure->count());
+}
+int TDissipationChart::qcPointCount() const {
+    return static_cast<int>(Fqc->count());
+}
+double TDissipationChart::LeftAxisMin() const {
+    return FLeftAxis->min();
+}
+double TDissipationChart::LeftAxisMax() const {
+    return FLeftAxis->max();
+}
+bool TDissipationChart::qcAxisVisible() const {
+    return FRightAxis->isVisible();
+}
 
 void TDissipationChart::SetLeftAxisRange(double minimum, double maximum) {
-    if (minimum > maximum) return;
+    if (minimum > maximum)
+        return;
     FLeftAxis->setRange(minimum, maximum);
 }
 
@@ -130,7 +143,8 @@ void TDissipationChart::wheelEvent(QWheelEvent* event) {
         event->accept();
         return;
     }
-    const TValueRange next = DissipationWheelRange({LeftAxisMin(), LeftAxisMax()}, event->angleDelta().y());
+    const TValueRange next =
+        DissipationWheelRange({LeftAxisMin(), LeftAxisMax()}, event->angleDelta().y());
     SetLeftAxisRange(next.Min, next.Max);
     FLeftAxis->setTickInterval((next.Max - next.Min) / 10.0);
     event->accept();

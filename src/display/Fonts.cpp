@@ -23,8 +23,9 @@ QString CalibriFamily() {
 }
 
 QString ArialFamily() {
-    static const QString family = FirstInstalled(
-        {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    static const QString family =
+        FirstInstalled({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                        QStringLiteral("DejaVu Sans")});
     return family;
 }
 

@@ -121,8 +121,7 @@ void TZeroPageWidget::BuildLayout() {
     groupLayout->addLayout(bottom);
     layout->addWidget(FGroup, 1);
 
-    connect(FZeroReadingButton, &QPushButton::clicked, this,
-            &TZeroPageWidget::zeroReadingClicked);
+    connect(FZeroReadingButton, &QPushButton::clicked, this, &TZeroPageWidget::zeroReadingClicked);
     connect(FBackButton, &QPushButton::clicked, this, &TZeroPageWidget::backClicked);
 }
 
@@ -227,9 +226,8 @@ TZeroPageWidget::ChooseFile(const std::string& title, const std::filesystem::pat
     for (const TFilter& filter : filters)
         filterTexts << Text(filter.Description) + QStringLiteral(" (") +
                            FilterPatterns(filter.Pattern) + QLatin1Char(')');
-    const QString chosen =
-        QFileDialog::getOpenFileName(this, Text(title), Text(startDir.string()),
-                                     filterTexts.join(QStringLiteral(";;")));
+    const QString chosen = QFileDialog::getOpenFileName(this, Text(title), Text(startDir.string()),
+                                                        filterTexts.join(QStringLiteral(";;")));
     if (chosen.isEmpty())
         return std::nullopt;
     return std::filesystem::path(chosen.toStdString());
@@ -241,8 +239,7 @@ void TZeroPageWidget::AppendZeroReadingText(const std::string& line) {
     FZeroReadingText->appendPlainText(Text(line));
 }
 
-void TZeroPageWidget::ShowDetectionLabels(const std::string& baudrate,
-                                          const std::string& fullScale,
+void TZeroPageWidget::ShowDetectionLabels(const std::string& baudrate, const std::string& fullScale,
                                           const std::string& comPort) {
     FDetectionLabels[0]->setText(Text(baudrate));
     FDetectionLabels[1]->setText(Text(fullScale));

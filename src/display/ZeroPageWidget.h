@@ -49,9 +49,9 @@ public:
     void BackToInformationPage() override;
 
     // IZeroFileChooser: a modal file dialog.
-    std::optional<std::filesystem::path>
-    ChooseFile(const std::string& title, const std::filesystem::path& startDir,
-               const std::vector<TFilter>& filters) override;
+    std::optional<std::filesystem::path> ChooseFile(const std::string& title,
+                                                    const std::filesystem::path& startDir,
+                                                    const std::vector<TFilter>& filters) override;
 
     // The two zero-page calls of the logger link; the sounding window forwards them.
     void AppendZeroReadingText(const std::string& line);

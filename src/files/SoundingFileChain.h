@@ -29,9 +29,9 @@ TSoundingFileReaders AvailableSoundingFileReaders();
 // reader alone; anything else with the legacy reader, then the foreign
 // family's, then the own sounding file's (which fills `tvo` when given).
 // sfNone when no reader took it.
-TSoundingFileKind ReadSoundingFile(TCpt& ASounding, const std::filesystem::path& FileName,
-                                   const TAppSettings& settings, TTvoReadResult* tvo = nullptr,
-                                   const TSoundingFileReaders& readers =
-                                       AvailableSoundingFileReaders());
+TSoundingFileKind
+ReadSoundingFile(TCpt& ASounding, const std::filesystem::path& FileName,
+                 const TAppSettings& settings, TTvoReadResult* tvo = nullptr,
+                 const TSoundingFileReaders& readers = AvailableSoundingFileReaders());
 
 } // namespace terravox

@@ -256,8 +256,7 @@ struct TRecord {
 // wrote the last one: those that lack fields are left out. A complete record
 // has the fields of those "Samples" counts; when it counts none, those of the
 // Format line and, for an inclinometer cone, the depth.
-std::vector<TRecord> ReadRecords(const TIniFile& ini, std::size_t formatFields,
-                                 bool inclinometer) {
+std::vector<TRecord> ReadRecords(const TIniFile& ini, std::size_t formatFields, bool inclinometer) {
     std::int64_t committed = -1;
     TryStrToInt64(ini.ReadString("Data", "Samples", ""), committed);
     std::vector<TRecord> records;
@@ -422,8 +421,7 @@ std::vector<std::int64_t> DissipationSampleNumbers(const TIniFile& ini,
     for (const std::string& key : ini.ReadSection(section)) {
         const std::string upper = Upper(key);
         const std::size_t end = upper.find_first_not_of("0123456789", 1);
-        if (upper.empty() || upper[0] != 'S' || end == 1 || end == std::string::npos ||
-            end > 19) {
+        if (upper.empty() || upper[0] != 'S' || end == 1 || end == std::string::npos || end > 19) {
             continue;
         }
         const std::string_view suffix = std::string_view(upper).substr(end);

@@ -149,7 +149,7 @@ TEST_F(CptInfoPage, PrefillComesFromTheTemplateAndTheSettings) {
 TEST_F(CptInfoPage, PrefillWithoutNumberOutputsOrPorePressure) {
     settings.CPTFileTypeSet = {TCPTFileType::TALVO};
     settings.ZIDNumber = 12345; // not in the list
-    settings.CoorSystem = 12; // neither: the entry of the stored code
+    settings.CoorSystem = 12;   // neither: the entry of the stored code
     settings.XYIDNumber = 32000;
     templ.ConeInformation().ConeType = TConeType::ctMechanical;
     templ.ConeInformation().ConeFile.clear();

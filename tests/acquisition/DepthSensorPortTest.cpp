@@ -38,15 +38,14 @@ TEST_P(DepthSensorPortTest, OpensOnlyWhenAskedAndSaysSoWhenItCannot) {
     EXPECT_TRUE(prompts.Done());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, DepthSensorPortTest,
-    ::testing::Values(
-        // GPS off or no port number: the port is left closed, silently.
-        TDepthSensorCase{false, 4, true, false, false, false},
-        TDepthSensorCase{true, 0, true, false, false, false},
-        TDepthSensorCase{true, 4, true, true, true, false},
-        // A port that will not open: closed, one box, and the load goes on.
-        TDepthSensorCase{true, 4, false, true, false, true}));
+INSTANTIATE_TEST_SUITE_P(Settings, DepthSensorPortTest,
+                         ::testing::Values(
+                             // GPS off or no port number: the port is left closed, silently.
+                             TDepthSensorCase{false, 4, true, false, false, false},
+                             TDepthSensorCase{true, 0, true, false, false, false},
+                             TDepthSensorCase{true, 4, true, true, true, false},
+                             // A port that will not open: closed, one box, and the load goes on.
+                             TDepthSensorCase{true, 4, false, true, false, true}));
 
 } // namespace
 } // namespace terravox::testing

@@ -50,8 +50,7 @@ TStream MixedStream() {
     add("\n" + atCap + "\r");                       // exactly at the cap
     add("\n" + std::string(5000, 'x') + "\r|||\r"); // past the cap: gone up to the next LF
     add("\nlast|\r\npartial");                      // the unfinished line waits
-    s.Lines = {"5|6|7|8|", "1|2|3|4|5|6|7|8|9|10|11|12|", "1|2|", "3|4|", "cd", "", atCap,
-               "last|"};
+    s.Lines = {"5|6|7|8|", "1|2|3|4|5|6|7|8|9|10|11|12|", "1|2|", "3|4|", "cd", "", atCap, "last|"};
     return s;
 }
 

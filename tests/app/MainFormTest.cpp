@@ -36,9 +36,9 @@ namespace fs = std::filesystem;
 TEST(MainAppForm, OpensWithItsCaptionCommandsAndASimulatedLoggerSaidPlainly) {
     TMainFormWorld world("open");
     TMainAppForm& form = world.Make();
-    EXPECT_EQ(form.windowTitle(),
-              QStringLiteral(
-                  "Terravox - Data Acquisition Software for Cone Penetration Testing V0.80"));
+    EXPECT_EQ(
+        form.windowTitle(),
+        QStringLiteral("Terravox - Data Acquisition Software for Cone Penetration Testing V0.80"));
     EXPECT_EQ(form.LoggerPortText(), QStringLiteral("Simulated logger"));
     ASSERT_NE(form.SimulatedRig(), nullptr);
     form.SimulatedRig()->Push();
@@ -49,8 +49,8 @@ TEST(MainAppForm, OpensWithItsCaptionCommandsAndASimulatedLoggerSaidPlainly) {
     // shown disabled and says why.
     EXPECT_TRUE(form.Command(TMainCommand::mcStartCPT).isEnabled());
     EXPECT_FALSE(form.Command(TMainCommand::mcStopCPT).isEnabled());
-    for (TMainCommand later : {TMainCommand::mcSettings, TMainCommand::mcInstruments,
-                               TMainCommand::mcStartDiss}) {
+    for (TMainCommand later :
+         {TMainCommand::mcSettings, TMainCommand::mcInstruments, TMainCommand::mcStartDiss}) {
         EXPECT_FALSE(form.Command(later).isEnabled());
         EXPECT_FALSE(form.Command(later).toolTip().isEmpty());
     }
@@ -58,9 +58,8 @@ TEST(MainAppForm, OpensWithItsCaptionCommandsAndASimulatedLoggerSaidPlainly) {
     for (QAction* action : form.ProjectsMenu().actions())
         if (!action->isSeparator())
             items << action->text();
-    EXPECT_EQ(items, (QStringList{"Open cpt", "Open diss", "View drilling plan", "Email",
-                                  "Cascade", "Tile Vertical", "Tile Horizontal", "Close all",
-                                  "Close"}));
+    EXPECT_EQ(items, (QStringList{"Open cpt", "Open diss", "View drilling plan", "Email", "Cascade",
+                                  "Tile Vertical", "Tile Horizontal", "Close all", "Close"}));
 
     QTemporaryDir dir;
     const QString png = dir.filePath(QStringLiteral("main.png"));
@@ -107,8 +106,8 @@ TEST(MainAppForm, OpenCptStopsAtTheFirstFileNoReaderTakes) {
 
     world.Prompts.Expect(TPromptKind::pkError, "Unknown file type.");
     form.OpenCptFiles(QStringList{QString::fromStdString(tvo.string()),
-                                   QString::fromStdString(gef.string()),
-                                   QString::fromStdString(other.string())});
+                                  QString::fromStdString(gef.string()),
+                                  QString::fromStdString(other.string())});
     EXPECT_TRUE(world.Prompts.Done());
     ASSERT_EQ(form.ChartFormList().size(), 1);
     EXPECT_EQ(form.MdiArea().subWindowList().size(), 1);
@@ -137,7 +136,8 @@ TEST(MainAppForm, TheSKeyStartsATestOnlyWhereNothingIsTyped) {
     EXPECT_EQ(location->text(), QStringLiteral("s"));
 
     // "Stop" on the page closes the window again.
-    QPushButton* stop = form.ActiveChartForm()->findChild<QPushButton*>(QStringLiteral("StopButton"));
+    QPushButton* stop =
+        form.ActiveChartForm()->findChild<QPushButton*>(QStringLiteral("StopButton"));
     ASSERT_NE(stop, nullptr);
     QTest::mouseClick(stop, Qt::LeftButton);
     QApplication::processEvents();

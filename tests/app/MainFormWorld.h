@@ -61,8 +61,8 @@ public:
         ini << "[Communication]\r\nPortDevice=sim\r\nCPT_Logger_Full_Scale_Const=1000\r\n"
             << "[LastCpt]\r\nJobNumber=P1\r\nProjectName=Window test\r\nConeFile="
             << Cone().string() << "\r\n[General]\r\nProjectDirStr=" << Projects().string()
-            << "\r\nInstrumentDirStr=" << Instruments().string()
-            << "\r\nLogDir=" << Logs().string() << "\r\n";
+            << "\r\nInstrumentDirStr=" << Instruments().string() << "\r\nLogDir=" << Logs().string()
+            << "\r\n";
     }
     ~TMainFormWorld() {
         Form.reset();

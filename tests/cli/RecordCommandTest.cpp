@@ -68,9 +68,9 @@ protected:
     // clock unless `more` says "--real-time" (which is taken out).
     TRun RecordProfile(const std::string& profile, const std::string& test,
                        std::vector<std::string> more = {}) const {
-        std::vector<std::string> args = {"--port", "sim", "--sim-profile",
-                                         World.WriteProfile(profile).string(), "--info",
-                                         "Soundingnr=" + test};
+        std::vector<std::string> args = {"--port",        "sim",
+                                         "--sim-profile", World.WriteProfile(profile).string(),
+                                         "--info",        "Soundingnr=" + test};
         const auto realTime = std::find(more.begin(), more.end(), "--real-time");
         if (realTime == more.end())
             args.emplace_back("--fast");
@@ -90,15 +90,30 @@ TEST_F(RecordCommand, RecordsAProfileFromTheFirstByteToTheLastFile) {
 
     // Detection at 115200 baud, zero reading, recording, the zero reading
     // after the test and then the saving, one state per tick, back to idle.
-    EXPECT_EQ(run.States(),
-              (std::vector<std::string>{
-                  "sdIdle", "sdInfo", "sdCheckIfThereIsDataNow", "sdCheckbautrate115200",
-                  "sdGetFullScaleCounts", "sdZeroValues", "sdZeroCal", "sdStarted",
-                  "sdDepthReached", "sdWaitForPullingRots", "sdZeroValuesEnd", "sdInfoAfter",
-                  "sd_stop_hardware_at_end", "sdSaveData_atEnd_GEF", "sdSaveData_at_End_O_File",
-                  "sdSaveData_atEnd_BRX", "sd_WriteCptInTodayLog", "sd_WriteDailyReport",
-                  "sd_WriteTotalMetersAndZerValNewCalFile", "sd_SaveSettingssdEnd_of_CPT",
-                  "sdSaveData_atEnd_TVO", "sdSaveData_atEnd", "sdEnd", "sdIdle"}))
+    EXPECT_EQ(run.States(), (std::vector<std::string>{"sdIdle",
+                                                      "sdInfo",
+                                                      "sdCheckIfThereIsDataNow",
+                                                      "sdCheckbautrate115200",
+                                                      "sdGetFullScaleCounts",
+                                                      "sdZeroValues",
+                                                      "sdZeroCal",
+                                                      "sdStarted",
+                                                      "sdDepthReached",
+                                                      "sdWaitForPullingRots",
+                                                      "sdZeroValuesEnd",
+                                                      "sdInfoAfter",
+                                                      "sd_stop_hardware_at_end",
+                                                      "sdSaveData_atEnd_GEF",
+                                                      "sdSaveData_at_End_O_File",
+                                                      "sdSaveData_atEnd_BRX",
+                                                      "sd_WriteCptInTodayLog",
+                                                      "sd_WriteDailyReport",
+                                                      "sd_WriteTotalMetersAndZerValNewCalFile",
+                                                      "sd_SaveSettingssdEnd_of_CPT",
+                                                      "sdSaveData_atEnd_TVO",
+                                                      "sdSaveData_atEnd",
+                                                      "sdEnd",
+                                                      "sdIdle"}))
         << run.Err;
     EXPECT_EQ(run.Messages(),
               (std::vector<std::string>{
@@ -141,15 +156,17 @@ TEST_F(RecordCommand, TheFastClockRecordsWhatRealTimeRecords) {
 }
 
 TEST_F(RecordCommand, DriftWarningBeforeTheTestIsAnsweredByTheZeroPolicy) {
-    const std::string warning = "warning: Zero drift too high for qc (E): 5.00 %\\nPress <Abort> to "
-                                "stop the test or <Ignore> to proceed. -> ";
+    const std::string warning =
+        "warning: Zero drift too high for qc (E): 5.00 %\\nPress <Abort> to "
+        "stop the test or <Ignore> to proceed. -> ";
     const TRun ignored = RecordProfile(kDriftingZero + kThreeLines, "1");
     EXPECT_EQ(ignored.Code, ExitOk) << ignored.Err;
     ASSERT_GE(ignored.Messages().size(), 2u);
     EXPECT_EQ(ignored.Messages()[1], warning + "Ignore");
     EXPECT_EQ(ReadQcSamples(World.Tvo("1")).size(), 3u);
 
-    const TRun aborted = RecordProfile(kDriftingZero + kThreeLines, "2", {"--zero-policy", "abort"});
+    const TRun aborted =
+        RecordProfile(kDriftingZero + kThreeLines, "2", {"--zero-policy", "abort"});
     EXPECT_EQ(aborted.Code, ExitZeroAborted) << aborted.Err;
     ASSERT_EQ(aborted.Messages().size(), 2u);
     EXPECT_EQ(aborted.Messages()[1], warning + "Abort");
@@ -165,7 +182,8 @@ TEST_F(RecordCommand, ARefusedInformationPageSaysWhyAndExitsFour) {
         std::string Message;
     };
     const TCase cases[] = {
-        {"5", "error: CPT test number already  exits for this project. Choose another number! -> OK"},
+        {"5",
+         "error: CPT test number already  exits for this project. Choose another number! -> OK"},
         {"", "error: Enter a cpt test no. -> OK"},
     };
     for (const TCase& c : cases) {
@@ -185,8 +203,8 @@ TEST_F(RecordCommand, AFileNameGivenAfterTheNumbersNamesTheSoundingFile) {
 }
 
 TEST_F(RecordCommand, StopsTheSimulatedRigAtTheLengthAsked) {
-    const TRun run = Record({"--port", "sim", "--fast", "--until-length", "0.25", "--info",
-                             "Soundingnr=9"});
+    const TRun run =
+        Record({"--port", "sim", "--fast", "--until-length", "0.25", "--info", "Soundingnr=9"});
     ASSERT_EQ(run.Code, ExitOk) << run.Err;
     const auto samples = ReadQcSamples(World.Tvo("9"));
     ASSERT_EQ(samples.size(), 26u);
@@ -207,7 +225,8 @@ TEST_F(RecordCommand, NoLoggerOnThePortExitsSix) {
     };
     const TCase cases[] = {
         {"/dev/null", "error: The selected COM port: COM1 "},
-        {silent, "error: The selected COM port: COM1 is available, but the logger is not responding"},
+        {silent,
+         "error: The selected COM port: COM1 is available, but the logger is not responding"},
     };
     for (const TCase& c : cases) {
         const TRun run = Record({"--port", c.Device, "--info", "Soundingnr=6"});

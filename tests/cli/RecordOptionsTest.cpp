@@ -7,11 +7,11 @@ namespace {
 
 TEST(RecordOptions, ReadsEveryOption) {
     std::string error;
-    const auto options = ParseRecordOptions(
-        {"--settings", "/tmp/t.ini", "--port", "sim", "--sim-profile", "p.txt", "--fast",
-         "--until-length", "12.5", "--info", "JobNumber=P-1", "--info", "Location=a=b",
-         "--zero-policy", "abort"},
-        error);
+    const auto options =
+        ParseRecordOptions({"--settings", "/tmp/t.ini", "--port", "sim", "--sim-profile", "p.txt",
+                            "--fast", "--until-length", "12.5", "--info", "JobNumber=P-1", "--info",
+                            "Location=a=b", "--zero-policy", "abort"},
+                           error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->SettingsFile, "/tmp/t.ini");
     EXPECT_EQ(options->Port, "sim");
@@ -31,17 +31,17 @@ TEST(RecordOptions, ReadsEveryOption) {
 
 TEST(RecordOptions, RefusesWhatAUserGotWrong) {
     const std::vector<std::vector<std::string>> wrong = {
-        {"--port", "ttyUSB0"},          // relative device
-        {"--port"},                     // no value
-        {"--until-length", "0"},        // not positive
-        {"--until-length", "ten"},      // not a number
-        {"--info", "JobNumber"},        // no "="
-        {"--info", "=x"},               // no key
-        {"--zero-policy", "retry"},     // unknown answer
-        {"--fast"},                     // fast needs the simulated logger
+        {"--port", "ttyUSB0"},      // relative device
+        {"--port"},                 // no value
+        {"--until-length", "0"},    // not positive
+        {"--until-length", "ten"},  // not a number
+        {"--info", "JobNumber"},    // no "="
+        {"--info", "=x"},           // no key
+        {"--zero-policy", "retry"}, // unknown answer
+        {"--fast"},                 // fast needs the simulated logger
         {"--port", "/dev/ttyS0", "--fast"},
-        {"--sim-profile", "p.txt"},     // a profile needs the simulated logger
-        {"--verbose"},                  // unknown option
+        {"--sim-profile", "p.txt"}, // a profile needs the simulated logger
+        {"--verbose"},              // unknown option
     };
     for (const auto& args : wrong) {
         std::string error;

@@ -12,8 +12,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <random>
-#include <sstream>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -187,7 +187,8 @@ TEST(RecordProcess, KilledWhileRecordingLeavesEverySampleReceivedOnDisk) {
     // still have been on its way (the sample in flight, a busy machine).
     const auto [status, lengths] = DumpedLengths(world.Tvo("1"));
     ASSERT_EQ(status, 0);
-    const auto atLeast = static_cast<std::size_t>(std::max(0.0, (seconds - 1.0) * kSamplesPerSecond));
+    const auto atLeast =
+        static_cast<std::size_t>(std::max(0.0, (seconds - 1.0) * kSamplesPerSecond));
     EXPECT_GE(lengths.size(), atLeast);
     EXPECT_LE(lengths.size(), static_cast<std::size_t>(seconds * kSamplesPerSecond) + 2);
     for (std::size_t i = 0; i < lengths.size(); ++i)
@@ -247,9 +248,9 @@ TEST(RecordProcess, AStepThatKeepsFailingAfterTheRecordingEndsTheRunWithTheDataO
     fs::create_directories(folder);
     fs::copy_file(world.Settings(), folder / "Terravox.ini");
     const std::string profile = world.WriteProfile(testing::kQuietZero + testing::kThreeLines);
-    TChildProcess record = Record(
-        world, {"--port", "sim", "--sim-profile", profile, "--info", "Soundingnr=4"},
-        folder / "Terravox.ini");
+    TChildProcess record =
+        Record(world, {"--port", "sim", "--sim-profile", profile, "--info", "Soundingnr=4"},
+               folder / "Terravox.ini");
     ASSERT_TRUE(record.Started());
     ASSERT_TRUE(record.WaitForReport("state sdInfoAfter\n", 60s)) << record.Err;
     fs::remove_all(folder);

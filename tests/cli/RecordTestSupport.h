@@ -72,8 +72,8 @@ public:
         std::ofstream ini(Settings(), std::ios::binary);
         ini << "[Communication]\r\nPortDevice=" << device
             << "\r\nCPT_Logger_Full_Scale_Const=1000\r\n"
-            << "[LastCpt]\r\nJobNumber=P1\r\nProjectName=Record test\r\nConeFile=" << Cone().string()
-            << "\r\n[General]\r\nProjectDirStr=" << Projects().string()
+            << "[LastCpt]\r\nJobNumber=P1\r\nProjectName=Record test\r\nConeFile="
+            << Cone().string() << "\r\n[General]\r\nProjectDirStr=" << Projects().string()
             << "\r\nInstrumentDirStr=" << Instruments().string() << "\r\nLogDir=" << Logs().string()
             << "\r\n";
     }

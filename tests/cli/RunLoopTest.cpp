@@ -1,6 +1,6 @@
+#include "RunLoop.h"
 #include "PosixSerialPort.h"
 #include "RealTimeSource.h"
-#include "RunLoop.h"
 #include "base/DateTime.h"
 
 #include <gtest/gtest.h>
@@ -56,8 +56,8 @@ TEST(RealTimeSource, TimersFireInDueOrderAndOneShotsOnce) {
     stopped->Stop();
 
     ASSERT_TRUE(RunUntil(loop, [&] { return fired.size() == 5; }));
-    EXPECT_EQ(fired, (std::vector<std::string>{"early", "periodic", "periodic", "late",
-                                               "periodic"}));
+    EXPECT_EQ(fired,
+              (std::vector<std::string>{"early", "periodic", "periodic", "late", "periodic"}));
     EXPECT_FALSE(late->IsActive());
     EXPECT_FALSE(periodic->IsActive());
     EXPECT_FALSE(time.MsUntilNextTimer());

@@ -17,12 +17,12 @@ TEST(ChartScaling, ConeWheelScalesTheMaximumAndRoundsOnlyWhenAsked) {
         double expected;
     };
     const std::vector<Case> cases = {
-        {50.0, -120, true, 55.0},       // qc, wheel towards the user
-        {50.0, 120, true, 45.0},        // qc, 45.45... rounds to 45
-        {50.0, 0, true, 55.0},          // no delta counts as towards the user
-        {1.0, -120, false, 1.1},        // fs keeps fractions
-        {1.0, 120, false, 1.0 / 1.1},   // 0.909...
-        {5.0, 120, true, 5.0},          // 4.545... rounds back: the scale sticks at small values
+        {50.0, -120, true, 55.0},     // qc, wheel towards the user
+        {50.0, 120, true, 45.0},      // qc, 45.45... rounds to 45
+        {50.0, 0, true, 55.0},        // no delta counts as towards the user
+        {1.0, -120, false, 1.1},      // fs keeps fractions
+        {1.0, 120, false, 1.0 / 1.1}, // 0.909...
+        {5.0, 120, true, 5.0},        // 4.545... rounds back: the scale sticks at small values
         {25.0, -120, true, 28.0},
     };
     for (const Case& c : cases) {
@@ -88,7 +88,8 @@ TEST(ChartScaling, SwipesScaleTheQcChartInWholeNumbers) {
 TEST(ChartScaling, MovingAverageStartsWithTenZeros) {
     TMagMovingAverage average;
     std::vector<double> means;
-    for (int i = 0; i < 12; ++i) means.push_back(average.EnterAndGetValue(10.0));
+    for (int i = 0; i < 12; ++i)
+        means.push_back(average.EnterAndGetValue(10.0));
     EXPECT_DOUBLE_EQ(means[0], 1.0);
     EXPECT_DOUBLE_EQ(means[4], 5.0);
     EXPECT_DOUBLE_EQ(means[8], 9.0);
@@ -106,8 +107,8 @@ TEST(ChartScaling, CentringPutsTheMeanInTheMiddle) {
 
 TEST(ChartScaling, DissipationAxisFollowsHalfASpanPerPoint) {
     TValueRange axis{-0.5, 2.0};
-    EXPECT_EQ(FollowLeftAxis(axis, 1.0), axis);  // inside: no move
-    EXPECT_EQ(FollowLeftAxis(axis, 2.0), axis);  // on the limit: no move
+    EXPECT_EQ(FollowLeftAxis(axis, 1.0), axis); // inside: no move
+    EXPECT_EQ(FollowLeftAxis(axis, 2.0), axis); // on the limit: no move
     // A jump of several spans: each point moves the axis by half a span only.
     std::vector<double> maxima;
     for (int point = 0; point < 6; ++point) {
@@ -133,7 +134,8 @@ TEST(ChartScaling, NotSetCalibrationLimitsLeaveTheAxis) {
     EXPECT_EQ(ApplyChartLimits(present, ChartMaxNotSet, -2.0f), (TValueRange{-2.0, 30.0}));
     EXPECT_EQ(ApplyChartLimits(present, 50.0f, ChartMinNotSet), (TValueRange{1.0, 50.0}));
     // As a calibration file stores them.
-    EXPECT_EQ(ApplyChartLimits(present, static_cast<float>(9999999999.0), static_cast<float>(-9999999999.0)),
+    EXPECT_EQ(ApplyChartLimits(present, static_cast<float>(9999999999.0),
+                               static_cast<float>(-9999999999.0)),
               present);
 }
 
@@ -148,14 +150,22 @@ TEST(ChartScaling, SignalPlaces) {
         bool drawn;
     };
     const std::vector<Case> cases = {
-        {I::qc, C::qcChart, 0, true, true},          {I::qc_a, C::qcChart, 0, true, true},
-        {I::Qst, C::fsChart, 0, true, true},         {I::fs_SubCone, C::fsChart, 0, true, true},
-        {I::u3, C::UChart, 0, true, true},           {I::Rf, C::RfChart, 0, true, true},
-        {I::i_res, C::IResChart, 0, true, true},     {I::i_x, C::IResChart, 0, true, false},
-        {I::EC_TVX_EC, C::MagXChart, 0, false, true}, {I::Gamma_count, C::MagXChart, 0, false, true},
-        {I::MagX2, C::MagXChart, 1, false, true},    {I::MagX_dif, C::MagXChart, 2, false, true},
-        {I::EC_TVX_T, C::MagYChart, 0, false, true}, {I::MagY, C::MagYChart, 0, true, true},
-        {I::MagZ_Dif, C::MagZChart, 2, false, true}, {I::MagZ2, C::MagZChart, 1, false, true},
+        {I::qc, C::qcChart, 0, true, true},
+        {I::qc_a, C::qcChart, 0, true, true},
+        {I::Qst, C::fsChart, 0, true, true},
+        {I::fs_SubCone, C::fsChart, 0, true, true},
+        {I::u3, C::UChart, 0, true, true},
+        {I::Rf, C::RfChart, 0, true, true},
+        {I::i_res, C::IResChart, 0, true, true},
+        {I::i_x, C::IResChart, 0, true, false},
+        {I::EC_TVX_EC, C::MagXChart, 0, false, true},
+        {I::Gamma_count, C::MagXChart, 0, false, true},
+        {I::MagX2, C::MagXChart, 1, false, true},
+        {I::MagX_dif, C::MagXChart, 2, false, true},
+        {I::EC_TVX_T, C::MagYChart, 0, false, true},
+        {I::MagY, C::MagYChart, 0, true, true},
+        {I::MagZ_Dif, C::MagZChart, 2, false, true},
+        {I::MagZ2, C::MagZChart, 1, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.identity));
@@ -180,13 +190,14 @@ TEST(ChartScaling, DepthWindowKeepsEverySegmentThatCrossesIt) {
         {{4.0}, {}},
         {{2.0}, {0}},
         {{0.0, 0.5, 1.0, 1.5, 2.0, 2.5, 3.0, 3.5}, {1, 2, 3, 4, 5, 6, 7}}, // one beyond each edge
-        {{0.0, 10.0}, {0, 1}},              // a jump across the whole window
+        {{0.0, 10.0}, {0, 1}},               // a jump across the whole window
         {{0.0, 0.5, 0.9, 3.5, 3.6}, {2, 3}}, // the crossing segment only
         {{3.0, 1.0, 3.0}, {0, 1, 2}},        // depth going back up (a rod pulled) still drawn
     };
     for (const Case& c : cases) {
         std::vector<TChartPoint> points;
-        for (double depth : c.depths) points.push_back({1.0, depth});
+        for (double depth : c.depths)
+            points.push_back({1.0, depth});
         EXPECT_EQ(PointsInDepthWindow(points, 1.0, 3.0), c.shown) << c.depths.size() << " points";
     }
 }
@@ -198,7 +209,7 @@ TEST(ChartScaling, GridLinesAtRoundValues) {
         int decimals;
     };
     const std::vector<Case> cases = {
-        {1.0, 0.2, 1},  {5.0, 1.0, 0},  {10.0, 2.0, 0}, {15.0, 5.0, 0},  {25.0, 5.0, 0},
+        {1.0, 0.2, 1},   {5.0, 1.0, 0}, {10.0, 2.0, 0},  {15.0, 5.0, 0},  {25.0, 5.0, 0},
         {50.0, 10.0, 0}, {0.5, 0.1, 1}, {0.05, 0.01, 2}, {18.18, 5.0, 0}, {0.2, 0.05, 2},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,6 @@
+#include "display/DepthChart.h"
 #include "display/ChartBinding.h"
 #include "display/ChartGroup.h"
-#include "display/DepthChart.h"
 #include "display/DissipationChart.h"
 
 #include "model/CPTclass.h"
@@ -61,15 +61,15 @@ void ExpectDepthRange(const TDepthChart& chart, double minimum, double maximum) 
 
 void SendWheel(TDepthChart& chart, int delta, Qt::KeyboardModifiers modifiers) {
     const QPointF at(20, 20);
-    QWheelEvent wheel(at, chart.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      modifiers, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(at, chart.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
     QApplication::sendEvent(chart.viewport(), &wheel);
 }
 
 void SendMouseMove(TDepthChart& chart) {
     const QPointF at(30, 40);
-    QMouseEvent move(QEvent::MouseMove, at, chart.viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, at, chart.viewport()->mapToGlobal(at), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(chart.viewport(), &move);
 }
 
@@ -139,7 +139,8 @@ TEST(DepthChart, GridLinesFollowTheRangeAtRoundValues) {
 TEST(DepthChart, TheLineHoldsWhatTheDepthWindowShows) {
     TDepthChart chart(TDepthChartId::qcChart);
     chart.SetDepthRange(0.0, 5.0);
-    for (int i = 0; i <= 400; ++i) chart.Series(0).AddXY(i % 7, i * 0.02); // 0 to 8 m
+    for (int i = 0; i <= 400; ++i)
+        chart.Series(0).AddXY(i % 7, i * 0.02); // 0 to 8 m
     EXPECT_EQ(chart.PointCount(0), 401);
     QLineSeries& line = *chart.LineSeries(0);
     ASSERT_EQ(line.count(), 252); // 0 to 5 m and the first point below
@@ -189,9 +190,10 @@ TEST(ChartBinding, ConeSoundingSignalsGoToTheirChartsWithTheirScales) {
         TDepthChartId chart;
         double min, max;
     };
-    for (const Scale& s : {Scale{TDepthChartId::qcChart, 0.0, 50.0}, Scale{TDepthChartId::fsChart, -0.25, 1.0},
-                           Scale{TDepthChartId::UChart, -0.5, 20.0}, Scale{TDepthChartId::RfChart, 0.0, 10.0},
-                           Scale{TDepthChartId::IResChart, -25.0, 25.0}}) {
+    for (const Scale& s :
+         {Scale{TDepthChartId::qcChart, 0.0, 50.0}, Scale{TDepthChartId::fsChart, -0.25, 1.0},
+          Scale{TDepthChartId::UChart, -0.5, 20.0}, Scale{TDepthChartId::RfChart, 0.0, 10.0},
+          Scale{TDepthChartId::IResChart, -25.0, 25.0}}) {
         SCOPED_TRACE(static_cast<int>(s.chart));
         ExpectValueRange(charts[s.chart], s.min, s.max);
     }
@@ -322,7 +324,8 @@ TEST(MagChartGroup, CentringTicksFollowTheMovingAverage) {
     mag.MagChartTimerTick(cpt); // the mean still holds nine zeros
     ExpectValueRange(chartX, 35.0, 45.0);
     ExpectValueRange(chartY, -8.0, 2.0);
-    for (int tick = 2; tick <= 10; ++tick) mag.MagChartTimerTick(cpt);
+    for (int tick = 2; tick <= 10; ++tick)
+        mag.MagChartTimerTick(cpt);
     ExpectValueRange(chartX, 395.0, 405.0);
     EXPECT_DOUBLE_EQ(chartY.ValueMin(), -35.0);
     EXPECT_DOUBLE_EQ(chartZ.ValueMin(), 1.0); // no Z signal: untouched
@@ -422,11 +425,12 @@ TEST(DissipationChart, CurveStartingAtZeroSecondsIsDrawn) {
 TEST(DissipationChart, CtrlWheelScalesTheLeftAxis) {
     TDissipationChart chart;
     const QPointF at(20, 20);
-    QWheelEvent plain(at, at, QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent plain(at, at, QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(chart.viewport(), &plain);
     EXPECT_DOUBLE_EQ(chart.LeftAxisMax(), 2.0);
-    QWheelEvent ctrl(at, at, QPoint(), QPoint(0, -120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
-                     false);
+    QWheelEvent ctrl(at, at, QPoint(), QPoint(0, -120), Qt::NoButton, Qt::ControlModifier,
+                     Qt::NoScrollPhase, false);
     QApplication::sendEvent(chart.viewport(), &ctrl);
     EXPECT_NEAR(chart.LeftAxisMin(), -0.55, 1e-9);
     EXPECT_NEAR(chart.LeftAxisMax(), 2.2, 1e-9);

@@ -94,26 +94,63 @@ template <typename M> TSame Same(M TCptInfoFields::*member) {
     };
 }
 
-#define FIELD(name) {#name, Same(&TCptInfoFields::name)}
+#define FIELD(name)                                                                                \
+    { #name, Same(&TCptInfoFields::name) }
 
 TEST(InfoPageWidget, ShowFieldsThenFieldsKeepsEveryField) {
     const std::vector<std::pair<const char*, TSame>> fields{
-        FIELD(OperatorName), FIELD(ProjectName), FIELD(ProjectNumber), FIELD(CptTestNo),
-        FIELD(ClientRepresentative), FIELD(Client), FIELD(ClientCptTestNo), FIELD(FileName),
-        FIELD(Location), FIELD(GroundLevel), FIELD(StartDepth), FIELD(Capacity),
-        FIELD(Description), FIELD(RemarksBeforehand), FIELD(AnchoringUsed),
-        FIELD(FrictionReducerUsed), FIELD(InstrumentText), FIELD(InstrumentMissing),
-        FIELD(PorePressureGroupVisible), FIELD(UsePorePressure), FIELD(PositionFilter),
-        FIELD(SaturationFluid), FIELD(OtherSaturationFluid), FIELD(RefLevelIndex),
-        FIELD(OwnRefLevel), FIELD(UseCoordinateSystem), FIELD(CoordinateSystemIndex),
-        FIELD(OtherCoordinateSystem), FIELD(CoorNorthSouth), FIELD(CoorEastWest),
-        FIELD(LocalGridXOffset), FIELD(LocalGridYOffset), FIELD(PredrillingType),
-        FIELD(PredrillingText), FIELD(PredrillDepth), FIELD(BackfillingType),
-        FIELD(BackfillingText), FIELD(StandardECPT), FIELD(StandardECPTOther),
-        FIELD(StandardMCPT), FIELD(StandardMCPTOther), FIELD(TestType),
-        FIELD(ApplicationClassIndex), FIELD(MaxNumberLength), FIELD(ConeType),
-        FIELD(OtherCoordinateSystemShownAtStart), FIELD(NorthSouth), FIELD(EastWest),
-        FIELD(GPS_GGAStr), FIELD(GPS_HDTStr), FIELD(AntennaLatitude), FIELD(AntennaLongitude),
+        FIELD(OperatorName),
+        FIELD(ProjectName),
+        FIELD(ProjectNumber),
+        FIELD(CptTestNo),
+        FIELD(ClientRepresentative),
+        FIELD(Client),
+        FIELD(ClientCptTestNo),
+        FIELD(FileName),
+        FIELD(Location),
+        FIELD(GroundLevel),
+        FIELD(StartDepth),
+        FIELD(Capacity),
+        FIELD(Description),
+        FIELD(RemarksBeforehand),
+        FIELD(AnchoringUsed),
+        FIELD(FrictionReducerUsed),
+        FIELD(InstrumentText),
+        FIELD(InstrumentMissing),
+        FIELD(PorePressureGroupVisible),
+        FIELD(UsePorePressure),
+        FIELD(PositionFilter),
+        FIELD(SaturationFluid),
+        FIELD(OtherSaturationFluid),
+        FIELD(RefLevelIndex),
+        FIELD(OwnRefLevel),
+        FIELD(UseCoordinateSystem),
+        FIELD(CoordinateSystemIndex),
+        FIELD(OtherCoordinateSystem),
+        FIELD(CoorNorthSouth),
+        FIELD(CoorEastWest),
+        FIELD(LocalGridXOffset),
+        FIELD(LocalGridYOffset),
+        FIELD(PredrillingType),
+        FIELD(PredrillingText),
+        FIELD(PredrillDepth),
+        FIELD(BackfillingType),
+        FIELD(BackfillingText),
+        FIELD(StandardECPT),
+        FIELD(StandardECPTOther),
+        FIELD(StandardMCPT),
+        FIELD(StandardMCPTOther),
+        FIELD(TestType),
+        FIELD(ApplicationClassIndex),
+        FIELD(MaxNumberLength),
+        FIELD(ConeType),
+        FIELD(OtherCoordinateSystemShownAtStart),
+        FIELD(NorthSouth),
+        FIELD(EastWest),
+        FIELD(GPS_GGAStr),
+        FIELD(GPS_HDTStr),
+        FIELD(AntennaLatitude),
+        FIELD(AntennaLongitude),
     };
     const TCptInfoFields unusual = Unusual();
     const TCptInfoFields defaults;
@@ -250,8 +287,8 @@ TEST(InfoPageWidget, SignalsComeFromTheOperatorOnly) {
     EXPECT_EQ(numbers.count(), 0);
     EXPECT_EQ(coordinates.count(), 0);
 
-    for (const char* name : {"ProjectNumber", "CptTestNo", "Client", "ClientRepresentative",
-                             "ClientCptTestNo"})
+    for (const char* name :
+         {"ProjectNumber", "CptTestNo", "Client", "ClientRepresentative", "ClientCptTestNo"})
         QTest::keyClicks(Find<QLineEdit>(page, name), QStringLiteral("9"));
     EXPECT_EQ(numbers.count(), 5);
     QTest::keyClicks(Find<QLineEdit>(page, "CoorEastWest"), QStringLiteral("1"));

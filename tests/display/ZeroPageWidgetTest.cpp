@@ -69,7 +69,8 @@ TEST(ZeroPageWidget, ShowsProgressMessageAndInstructions) {
 
     page.SetCaption("Zero values C10.CON Zero values");
     EXPECT_EQ(page.windowTitle(), QStringLiteral("Zero values C10.CON Zero values"));
-    page.SetMessage("Make sure the cone / measuring head is unloaded when taking the zero-reading.");
+    page.SetMessage(
+        "Make sure the cone / measuring head is unloaded when taking the zero-reading.");
     EXPECT_TRUE(page.Message().startsWith(QStringLiteral("Make sure")));
 
     EXPECT_FALSE(page.InstructionsVisible());

@@ -258,7 +258,8 @@ TEST(TvoReader, ASignalIsFoundByItsOwnTitleWhenItsSearchTextIsMissing) {
                      "[ChannelList]\r\nCount=2\r\n"
                      "[Signal1]\r\nType=12002\r\nChannel=ch2\r\n"
                      "[Signal2]\r\nType=12001\r\nChannel=ch1\r\n"
-                     "[Data]\r\nFormat=;Length [m];Temp. [\xb0" "C];Conductivity X [S/m];"
+                     "[Data]\r\nFormat=;Length [m];Temp. [\xb0"
+                     "C];Conductivity X [S/m];"
                      "raw data from digitizer\r\n"
                      "C1=CPT data;0.010;11.5000; 0.0123456; 1|2|\r\nSamples=1\r\n");
     TProcessContext context;
@@ -325,9 +326,11 @@ TEST(TvoReader, DissipationSamplesThatWereNotWrittenAreNoSamples) {
         const char* Entries;
         std::vector<double> PorePressures;
     } cases[] = {
-        {"two failed writes", "S3U=0.3\r\nS3qc=3\r\nS3T=3\r\nS4U=0.4\r\nS4qc=4\r\nS4T=4\r\nSamples=4\r\n",
+        {"two failed writes",
+         "S3U=0.3\r\nS3qc=3\r\nS3T=3\r\nS4U=0.4\r\nS4qc=4\r\nS4T=4\r\nSamples=4\r\n",
          {0.3, 0.4}},
-        {"cut short", "S1U=0.1\r\nS1qc=1\r\nS1T=1\r\nS2U=0.2\r\nS2qc=2\r\nS2T=2\r\nS3U=0.",
+        {"cut short",
+         "S1U=0.1\r\nS1qc=1\r\nS1T=1\r\nS2U=0.2\r\nS2qc=2\r\nS2T=2\r\nS3U=0.",
          {0.1, 0.2}},
         {"counted with a missing entry", "S1U=0.1\r\nS1T=1\r\nSamples=1\r\n", {0.1}},
     };

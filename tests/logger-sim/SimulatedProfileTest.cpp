@@ -1,5 +1,5 @@
-#include "SimulatedLoggerPort.h"
 #include "SimulatedProfile.h"
+#include "SimulatedLoggerPort.h"
 #include "acquisition/DigitiserRoutines.h"
 #include "base/ManualTimeSource.h"
 
@@ -70,9 +70,10 @@ struct TProfileLink {
 
 TEST(SimulatedProfile, ZeroWhileStandingThenOneDataLinePerSampleAndThePushEnds) {
     const std::string zero = "5|5|5|5|5|5|5|5|0|0|0|0|";
-    TProfileLink link({zero,
-                       {"10|20|30|40|50|60|70|80|10|0|99|99|", "11|21|31|41|51|61|71|81|20|0|99|99|",
-                        "12|22|32|42|52|62|72|82|30|0|99|99|"}});
+    TProfileLink link(
+        {zero,
+         {"10|20|30|40|50|60|70|80|10|0|99|99|", "11|21|31|41|51|61|71|81|20|0|99|99|",
+          "12|22|32|42|52|62|72|82|30|0|99|99|"}});
     TSimulatedLogger& logger = link.Port.Logger();
     link.Port.Write("T010G");
     // Bytes reach the port a millisecond after the sample.

@@ -154,11 +154,10 @@ int RunRecordCommand(const std::vector<std::string>& args, TCliStreams streams) 
 
     // GEF, legacy, foreign-family, logs, media copy and the other optional
     // outputs have no writer here yet: their steps pass without a file.
-    TSoundingProcedureSeams seams{*port,           driver->Time(), prompts,     beeper,
-                                  linkView,        mainView,       cableView,   windows,
-                                  comments,        context,        settings,    currentCpt,
-                                  loaded.FileName, loaded.Seams,   nullptr,     nullptr,
-                                  TOptionalSteps{}};
+    TSoundingProcedureSeams seams{
+        *port,           driver->Time(), prompts,  beeper,  linkView,        mainView,
+        cableView,       windows,        comments, context, settings,        currentCpt,
+        loaded.FileName, loaded.Seams,   nullptr,  nullptr, TOptionalSteps{}};
 
     TWrittenFiles written;
     written.Watch(loaded.FileName);

@@ -34,8 +34,8 @@ std::map<fs::path, TWrittenFiles::TStamp> TWrittenFiles::Scan() const {
         std::error_code error;
         if (fs::is_directory(watched, error)) {
             // Folders that cannot be read are passed over, not fatal.
-            for (fs::recursive_directory_iterator it(
-                     watched, fs::directory_options::skip_permission_denied, error),
+            for (fs::recursive_directory_iterator
+                     it(watched, fs::directory_options::skip_permission_denied, error),
                  end;
                  !error && it != end; it.increment(error))
                 add(*it);
