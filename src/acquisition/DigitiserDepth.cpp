@@ -2,6 +2,7 @@
 
 #include "base/DateTime.h"
 #include "base/NumberText.h"
+#include "base/ScopedFlag.h"
 #include "base/TimeSource.h"
 #include "base/Translate.h"
 #include "model/AppSettings.h"
@@ -50,17 +51,6 @@ public:
 
 private:
     bool& FFlag;
-};
-
-class TDepthCalcGuard {
-public:
-    explicit TDepthCalcGuard(bool& active) : FActive(active) { FActive = true; }
-    ~TDepthCalcGuard() { FActive = false; }
-    TDepthCalcGuard(const TDepthCalcGuard&) = delete;
-    TDepthCalcGuard& operator=(const TDepthCalcGuard&) = delete;
-
-private:
-    bool& FActive;
 };
 
 } // namespace
@@ -202,7 +192,7 @@ void TDigitiserDepth::ShowPanels() {
 bool TDigitiserDepth::CalculateDepth(std::string_view AValue, std::int64_t PulsCount) {
     if (DepthCalcActive)
         return false;
-    TDepthCalcGuard guard(DepthCalcActive);
+    const TScopedFlag guard(DepthCalcActive);
 
     switch (FSettings.MeasuringMethod) {
     case TMeasuringMethod::mmElectricCone:

@@ -487,8 +487,12 @@ void TSoundingProcedure::StartaNewSounding() {
 
     const bool predrillStart = settings.DepthStart == TDepthStart::dsPreDrillDepth;
     if (predrillStart && sounding.PreDrill_m != 0.0f &&
-        settings.CPTFileTypeSet.Contains(TCPTFileType::GEF))
+        settings.CPTFileTypeSet.Contains(TCPTFileType::GEF)) {
         sounding.AddZeroLines(static_cast<double>(sounding.PreDrill_m));
+        // The rows end at the predrill depth: the first measured sample is
+        // taken one step further down, not at the start position again.
+        FSeams.Context.MeasureValuesAt0_cm = false;
+    }
 
     FDepth->SetActiveWindow(&sounding, &window.DepthView());
     FDepth->ResetSoundingVars();

@@ -1,6 +1,7 @@
 #include "model/CPTclass.h"
 
 #include "base/NumberText.h"
+#include "base/ScopedFlag.h"
 #include "base/TextFile.h"
 #include "base/Translate.h"
 #include "model/CPTUtilRouts.h"
@@ -93,6 +94,10 @@ void TCpt::AddDigitiserLine(std::string_view Line, std::string_view RawDigString
             DepthStart == TDepthStart::dsPreDrillDepth ? static_cast<double>(PreDrill_m) : 0.0;
 
     for (const auto& signal : *FSignalList) {
+        if (FAddingPredrilledRows && signal->SignalIdent == TSignalIdent::Depth_signal) {
+            signal->AddKnownValue(PenetrationLength, PenetrationLength);
+            continue;
+        }
         int p = 0;
         switch (signal->SignalSource) {
         case TSignalSource::timepos:
@@ -137,6 +142,7 @@ void TCpt::AddDigitiserLine(std::string_view Line, std::string_view RawDigString
 
 void TCpt::AddZeroLines(double Value_m) {
     const TZeroCorrectionOff guard(*this);
+    const TScopedFlag predrilledRows(FAddingPredrilledRows);
     if (OutputFileTypeSet.Contains(TCPTFileType::TVX)) {
         // The predrilling lines open the legacy data file, whose reader counts
         // depth from its first line.

@@ -221,6 +221,8 @@ public:
                           bool ZeroCor, bool ValueAtZeroDepth, int SepperatorCharCount);
     // Fills the first Value_m metres with zero samples (predrilled depth);
     // with the legacy output selected they also go to the legacy data file.
+    // The hole has no inclination reading, so its corrected depth counts as
+    // vertical: after the rows, Depth equals PenetrationLength.
     void AddZeroLines(double Value_m);
 
     // ---- Signals ----
@@ -280,6 +282,9 @@ private:
     // Ends the cone information's reference into `signal` (any signal for
     // nullptr).
     void DetachChannel1Cal(const TSignal* signal);
+
+    // True while AddZeroLines adds the rows of the predrilled hole.
+    bool FAddingPredrilledRows = false;
 
     TProcessContext& FContext;
     // The cone information may refer to a signal's calibration, so it is

@@ -24,9 +24,6 @@ bool TSignal::AddSignalValue(double Value1, double Value2, double length, double
                              bool ZeroCor) {
     if (!AddSignalValEnable)
         return false;
-    TSignalValue sample;
-    sample.Time = FContext.Clock().Now();
-    sample.Length = static_cast<float>(length);
     double engValue = 0.0;
     try {
         engValue = CalcEngValue(Value1, Value2, length, Depth, ZeroCor, false);
@@ -34,16 +31,28 @@ bool TSignal::AddSignalValue(double Value1, double Value2, double length, double
         // A failed conversion stores nothing; the caller sees false.
         return false;
     }
-    LatestValue = engValue;
+    AppendSample(engValue, length, Value1, Value2);
+    return true;
+}
+
+void TSignal::AddKnownValue(double Value, double length) {
+    if (AddSignalValEnable)
+        AppendSample(Value, length, 0.0, 0.0);
+}
+
+void TSignal::AppendSample(double engValue, double length, double SrcValue1, double SrcValue2) {
+    TSignalValue sample;
+    sample.Time = FContext.Clock().Now();
+    sample.Length = static_cast<float>(length);
+    sample.SrcValue1 = SrcValue1;
+    sample.SrcValue2 = SrcValue2;
     sample.Value = engValue;
-    sample.SrcValue1 = Value1;
-    sample.SrcValue2 = Value2;
     FValueList.push_back(sample);
+    LatestValue = engValue;
     if (engValue > MaxMeasuredValue)
         MaxMeasuredValue = engValue;
     if (FPointseries != nullptr)
         FPointseries->AddXY(engValue, length);
-    return true;
 }
 
 double TSignal::CalcEngValue(double& Value1, double& Value2, double /*length*/, double Depth,

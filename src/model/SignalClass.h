@@ -99,6 +99,9 @@ public:
     // Converts one pair of raw counts and appends the sample. False, with
     // nothing changed, when adding is disabled or the conversion fails.
     bool AddSignalValue(double Value1, double Value2, double length, double Depth, bool ZeroCor);
+    // Appends a sample whose engineering value is already known (raw values
+    // 0), unless adding is disabled.
+    void AddKnownValue(double Value, double length);
 
     // The engineering value of raw counts; with ZeroCor the zero readings are
     // subtracted from Value1/Value2 as the signal's switches say, and the
@@ -122,6 +125,8 @@ public:
     void AssignTo(TSignal& dest) const;
 
 private:
+    void AppendSample(double engValue, double length, double SrcValue1, double SrcValue2);
+
     TProcessContext& FContext;
     std::vector<TSignalValue> FValueList;
     std::unique_ptr<TCalDataPoint> FCalDataPoint;

@@ -152,6 +152,26 @@ TEST(Cpt, PenetrationLengthAdvancesByTheDepthInterval) {
     ExpectClose(predrilled.PenetrationLength, 1.51);
 }
 
+// Acquisition raises the first-sample flag before the predrilled rows are
+// added; the rows still count in the corrected depth, as a vertical hole.
+TEST(Cpt, PredrilledRowsCountInTheCorrectedDepth) {
+    TProcessContext ctx;
+    ctx.MeasureValuesAt0_cm = true;
+    TCpt cpt(ctx);
+    TSignal& depth = AddRaw(cpt, I::Depth_signal, S::ss_Calulated_Ix_iy);
+    depth.CalcMethod = M::calcm150;
+    cpt.AddZeroLines(0.03);
+    ASSERT_EQ(depth.ValueList().size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+        ExpectClose(depth.ValueList()[i].Value, 0.01 * static_cast<double>(i + 1));
+    ExpectClose(cpt.Depth, 0.03);
+
+    ctx.MeasureValuesAt0_cm = false;
+    cpt.AddDigitiserLine(Line12, Line12, false, false, false, 12);
+    ExpectClose(cpt.PenetrationLength, 0.04);
+    ExpectClose(cpt.Depth, 0.04);
+}
+
 TEST(Cpt, ZeroCorrectionIsPassedToTheSignals) {
     TProcessContext ctx; // 1000 counts per mV
     TCpt cpt(ctx);

@@ -7,6 +7,7 @@
 #include "base/IniFile.h"
 #include "base/NumberText.h"
 #include "files/TvoFileWriterFactory.h"
+#include "model/SignalSetBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -283,10 +284,14 @@ TEST(SoundingProcedure, ConeStatisticsRetriedAfterAFailureCountTheSoundingOnce) 
     EXPECT_TRUE(w.Prompts.Script.Done());
 }
 
+// The predrilled hole becomes 200 zero rows at 0.01 ... 2.00 m that count,
+// as vertical, in the corrected depth; the first measured row follows one
+// centimetre further down, so no depth holds two rows.
 TEST(SoundingProcedure, PredrillingOfTwoMetresWithGefGivesTwoHundredZeroSamplesFirst) {
     TProcedureWorld w;
     w.Settings.DepthStart = TDepthStart::dsPreDrillDepth;
     w.Settings.CPTFileTypeSet = {TCPTFileType::GEF};
+    AddDepthSignal(w.CurrentCPT); // no inclination signals: every step is vertical
     w.Make();
     ASSERT_NO_FATAL_FAILURE(w.RunToRecording([](TCptInfoFields& fields) {
         fields.PredrillingType = TPredrilling::pt_Predrilling;
@@ -296,14 +301,21 @@ TEST(SoundingProcedure, PredrillingOfTwoMetresWithGefGivesTwoHundredZeroSamplesF
     w.Time.Advance(3000);
 
     const auto& samples = w.SoundingQc().ValueList();
+    const TSignal* depthSignal = w.Log.Current->Sounding.getSignal(TSignalIdent::Depth_signal);
+    ASSERT_NE(depthSignal, nullptr);
+    const auto& depths = depthSignal->ValueList();
     ASSERT_GT(samples.size(), 203u);
+    ASSERT_EQ(depths.size(), samples.size());
     for (std::size_t i = 0; i < 200; ++i) {
         EXPECT_FLOAT_EQ(samples[i].Length, 0.01f * static_cast<float>(i + 1)) << i;
         EXPECT_EQ(samples[i].SrcValue1, 0.0) << i;
+        EXPECT_NEAR(depths[i].Value, 0.01 * static_cast<double>(i + 1), 1e-9) << i;
     }
-    // The first recorded sample is taken at the start position, 2.00 m.
-    EXPECT_FLOAT_EQ(samples[200].Length, 2.0f);
-    EXPECT_FLOAT_EQ(samples[201].Length, 2.01f);
+    for (std::size_t i = 200; i < 203; ++i) {
+        EXPECT_FLOAT_EQ(samples[i].Length, 0.01f * static_cast<float>(i + 1)) << i;
+        EXPECT_NEAR(depths[i].Value, 0.01 * static_cast<double>(i + 1), 1e-9) << i;
+    }
+    EXPECT_NE(samples[200].SrcValue1, 0.0); // a measured row, not a zero row
     EXPECT_TRUE(w.Prompts.Script.Done());
 }
 
