@@ -94,10 +94,13 @@ TBottomPanelLayout BottomPanelLayout(const TLayoutColumn& first, const TLayoutCo
                                      const TLayoutColumn& third, int width, int height) {
     const int W = width;
     const int H = height;
-    // Hidden columns take no room, whatever width they had before.
+    // Hidden columns take no room, whatever width they had before. The third
+    // value panel shows more than pore pressure (temperature, total force, the
+    // qc value beside the conductivity charts), so without its column it takes
+    // the second column's width instead of vanishing.
     const int firstWidth = first.Visible ? first.Width : 0;
     const int secondWidth = second.Visible ? second.Width : 0;
-    const int thirdWidth = third.Visible ? third.Width : 0;
+    const int thirdWidth = third.Visible ? third.Width : secondWidth;
     const int panelHeight = H < 2 * ValuePanelHeight ? H / 2 : ValuePanelHeight;
     const int gridHeight = H - panelHeight;
 

@@ -52,6 +52,8 @@ int LengthSpeedFontPoints(int clientWidth);
 
 // The controls of a page's bottom panel of client size W x H, placed after the
 // page's first three columns (qc, fs and pore pressure on the "Cone" page).
+// The third value panel keeps the second column's width when the third
+// column is hidden.
 // The panels and grids stop short of the gauges and the module lamp, which
 // they would otherwise run under (three magnetometer columns, a mechanical
 // cone, a narrow window).

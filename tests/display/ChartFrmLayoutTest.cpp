@@ -101,11 +101,25 @@ TEST(ChartFrmLayout, BottomPanelPlacesGaugesFromTheRightAndPanelsUnderColumns) {
     EXPECT_EQ(b.ThirdPanel.Left, 473);
     EXPECT_EQ(b.ThirdPanel.Width, 175);
 
-    // Without pore pressure the hidden column takes no room.
+    // Without a third column (no pore pressure, a mechanical cone, the
+    // conductivity page) the third value panel still shows its value: it takes
+    // the second column's width right after it, and the grid under them both.
+    struct TCase {
+        const char* Name;
+        TLayoutColumn First, Second, Third;
+    };
     const TConeColumns n = ConeColumnLayout(TConeLayoutCase::lcNoPorePressure, 1000);
-    const TBottomPanelLayout nb = BottomPanelLayout(n[0], n[1], n[2], 1000, 146);
-    EXPECT_EQ(nb.Grid2.Width, 213);
-    EXPECT_EQ(nb.ThirdPanel.Width, 0);
+    const TConeColumns m = ConeColumnLayout(TConeLayoutCase::lcMechanical, 1000);
+    const TMagColumns ec = MagColumnLayout(TMagLayoutCase::mlConductivity, 1000);
+    const TCase cases[] = {{"no pore pressure", n[0], n[1], n[2]},
+                           {"mechanical", m[0], m[1], m[2]},
+                           {"conductivity", ec[0], ec[1], ec[2]}};
+    for (const TCase& k : cases) {
+        const TBottomPanelLayout hb = BottomPanelLayout(k.First, k.Second, k.Third, 2000, 146);
+        EXPECT_EQ(hb.ThirdPanel.Left, k.First.Width + k.Second.Width) << k.Name;
+        EXPECT_EQ(hb.ThirdPanel.Width, k.Second.Width) << k.Name;
+        EXPECT_EQ(hb.Grid2.Width, 2 * k.Second.Width) << k.Name;
+    }
 }
 
 // Three magnetometer columns, two mechanical-cone columns or a narrow window
