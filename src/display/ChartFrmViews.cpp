@@ -196,8 +196,10 @@ void TChartFrm::PrepareForCone(const TCpt& sounding) {
 }
 
 void TChartFrm::DrawStoredSamples() {
-    for (TDepthChart* chart : FCharts)
+    for (TDepthChart* chart : FCharts) {
         chart->ClearSeries();
+        chart->HoldDrawing(true);
+    }
     for (const auto& signal : FSounding->SignalList()) {
         ISignalSeries* series = signal->Pointseries();
         if (series == nullptr)
@@ -205,6 +207,8 @@ void TChartFrm::DrawStoredSamples() {
         for (const TSignalValue& sample : signal->ValueList())
             series->AddXY(sample.Value, sample.Length);
     }
+    for (TDepthChart* chart : FCharts)
+        chart->HoldDrawing(false);
 }
 
 void TChartFrm::ShowOpenedFile(const QString& fileName) {

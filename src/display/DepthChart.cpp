@@ -1,12 +1,16 @@
 #include "display/DepthChart.h"
+#include "display/ChartPlot.h"
 #include "display/QtText.h"
 
 #include <QtCharts/QChart>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 
+#include <QPainter>
 #include <QPen>
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace terravox {
@@ -47,52 +51,88 @@ void FollowWithRoundTicks(QValueAxis& axis) {
 } // namespace
 
 // What a signal appends to: keeps every point and hands the line series only
-// those the depth window shows.
+// what the depth window shows, no more points than its pixel rows can show,
+// and values beyond the value axis held at its edge.
 class TDepthChart::TSeriesAdapter : public ISignalSeries {
 public:
-    TSeriesAdapter(QLineSeries* series, const QValueAxis& depthAxis)
-        : FLine(series), FDepthAxis(depthAxis) {}
+    TSeriesAdapter(QLineSeries* series, const TDepthChart& chart) : FLine(series), FChart(chart) {}
 
     void AddXY(double x, double y) override {
         FPoints.push_back({x, y});
-        const double minimum = FDepthAxis.min();
-        const double maximum = FDepthAxis.max();
+        const TChartPoint& added = FPoints.back();
+        if (FChart.FHeld || !std::isfinite(x) || !std::isfinite(y))
+            return;
+        const double minimum = FChart.DepthMin();
+        const double maximum = FChart.DepthMax();
         const bool first = FPoints.size() == 1;
         const TChartPoint& previous = FPoints[FPoints.size() - (first ? 1 : 2)];
         if (!SegmentInDepthWindow(previous.Depth, y, minimum, maximum)) {
             FLastShown = false;
             return;
         }
+        // A long window fills up point by point during a test; past what the
+        // pixels can show the whole line is thinned again.
+        const int rows = FChart.PixelRows();
+        if (rows > 0 && FLine->count() > 2 * rows + 64) {
+            Replot();
+            return;
+        }
         if (!first && !FLastShown)
-            FLine->append(previous.Value, previous.Depth);
-        FLine->append(x, y);
+            Append(previous);
+        Append(added);
         FLastShown = true;
     }
 
     void Clear() override {
         FPoints.clear();
         FLine->clear();
+        FMarks.clear();
         FLastShown = false;
     }
 
-    void ShowDepthWindow() {
-        const auto shown = PointsInDepthWindow(FPoints, FDepthAxis.min(), FDepthAxis.max());
-        QList<QPointF> points;
-        points.reserve(static_cast<qsizetype>(shown.size()));
-        for (std::size_t i : shown)
-            points.append(QPointF(FPoints[i].Value, FPoints[i].Depth));
-        FLine->replace(points);
-        FLastShown = !shown.empty() && shown.back() + 1 == FPoints.size();
+    void Replot() {
+        const TValueRange axis = FChart.ValueRange();
+        const auto plotted =
+            PlotPoints(FPoints, FChart.DepthMin(), FChart.DepthMax(), axis, FChart.PixelRows());
+        QList<QPointF> line;
+        line.reserve(static_cast<qsizetype>(plotted.size()));
+        FMarks.clear();
+        for (const TPlotPoint& point : plotted) {
+            line.append(QPointF(point.Value, point.Depth));
+            if (point.Side != TAxisSide::asInside)
+                FMarks.push_back(point);
+        }
+        FLine->replace(line);
+        FLastShown = LastPointShown();
     }
 
     QLineSeries* Line() const { return FLine; }
     const std::vector<TChartPoint>& Points() const { return FPoints; }
+    const std::vector<TPlotPoint>& Marks() const { return FMarks; }
 
 private:
+    void Append(const TChartPoint& point) {
+        const TPlotPoint plotted = ClampToValueAxis(point, FChart.ValueRange());
+        FLine->append(plotted.Value, plotted.Depth);
+        if (plotted.Side != TAxisSide::asInside)
+            FMarks.push_back(plotted);
+    }
+
+    bool LastPointShown() const {
+        if (FPoints.empty())
+            return false;
+        const double minimum = FChart.DepthMin();
+        const double maximum = FChart.DepthMax();
+        const double last = FPoints.back().Depth;
+        const double before = FPoints.size() > 1 ? FPoints[FPoints.size() - 2].Depth : last;
+        return SegmentInDepthWindow(before, last, minimum, maximum);
+    }
+
     QLineSeries* FLine;
-    const QValueAxis& FDepthAxis;
+    const TDepthChart& FChart;
     std::vector<TChartPoint> FPoints;
-    bool FLastShown = false; // the newest point is the line's last
+    std::vector<TPlotPoint> FMarks; // drawn points held at the value axis's edge
+    bool FLastShown = false;        // the newest point is the line's last
 };
 
 TDepthChart::TDepthChart(TDepthChartId id, QWidget* parent) : QChartView(parent), FId(id) {
@@ -118,18 +158,24 @@ TDepthChart::TDepthChart(TDepthChartId id, QWidget* parent) : QChartView(parent)
         seriesColors = {colors::Green, colors::Blue, colors::Red};
     for (TColor color : seriesColors) {
         auto* line = new QLineSeries(chart);
+        // A cosmetic pen is drawn at its pixel width without being stroked
+        // as a shape, which is what made long noisy lines slow.
         QPen pen(ToQColor(color));
         pen.setWidth(2);
+        pen.setCosmetic(true);
         line->setPen(pen);
         chart->addSeries(line);
         line->attachAxis(FValueAxis);
         line->attachAxis(FDepthAxis);
-        FSeries.push_back(std::make_unique<TSeriesAdapter>(line, *FDepthAxis));
+        FSeries.push_back(std::make_unique<TSeriesAdapter>(line, *this));
     }
-    connect(FDepthAxis, &QValueAxis::rangeChanged, this, [this] {
-        for (auto& series : FSeries)
-            series->ShowDepthWindow();
+    connect(FDepthAxis, &QValueAxis::rangeChanged, this, &TDepthChart::Replot);
+    connect(FValueAxis, &QValueAxis::rangeChanged, this, &TDepthChart::Replot);
+    connect(chart, &QChart::plotAreaChanged, this, [this] {
+        if (PixelRows() != FPlottedRows)
+            Replot();
     });
+    setToolTip(QString::fromStdString(DepthChartToolTip(id)));
 
     setChart(chart);
     // Zooming a depth range with the mouse is what the other charts follow.
@@ -138,6 +184,57 @@ TDepthChart::TDepthChart(TDepthChartId id, QWidget* parent) : QChartView(parent)
 }
 
 TDepthChart::~TDepthChart() = default;
+
+int TDepthChart::PixelRows() const {
+    return static_cast<int>(chart()->plotArea().height());
+}
+
+void TDepthChart::HoldDrawing(bool held) {
+    FHeld = held;
+    if (!held)
+        Replot();
+}
+
+void TDepthChart::Replot() {
+    FPlottedRows = PixelRows();
+    for (auto& series : FSeries)
+        series->Replot();
+    viewport()->update();
+}
+
+const std::vector<TPlotPoint>& TDepthChart::OutOfRangeMarks(int index) const {
+    if (index < 0 || index >= SeriesCount())
+        throw std::out_of_range("TDepthChart::OutOfRangeMarks");
+    return FSeries[static_cast<std::size_t>(index)]->Marks();
+}
+
+void TDepthChart::drawForeground(QPainter* painter, const QRectF& rect) {
+    QChartView::drawForeground(painter, rect);
+    const QRectF plot = chart()->mapRectToScene(chart()->plotArea());
+    const double depthSpan = DepthMax() - DepthMin();
+    if (plot.isEmpty() || !(depthSpan > 0.0))
+        return;
+    // A small orange triangle at the edge, pointing the way the value went.
+    constexpr double Size = 5.0;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(QPen(QColor(120, 60, 0), 0));
+    painter->setBrush(ToQColor(OutOfRangeMarkColor));
+    for (const auto& series : FSeries) {
+        for (const TPlotPoint& mark : series->Marks()) {
+            const double y = plot.top() + (mark.Depth - DepthMin()) / depthSpan * plot.height();
+            if (y < plot.top() || y > plot.bottom())
+                continue;
+            const bool above = mark.Side == TAxisSide::asAbove;
+            const double edge = above ? plot.right() : plot.left();
+            const double inward = above ? -Size : Size;
+            const QPointF triangle[3] = {
+                {edge, y}, {edge + inward, y - Size / 2.0}, {edge + inward, y + Size / 2.0}};
+            painter->drawPolygon(triangle, 3);
+        }
+    }
+    painter->restore();
+}
 
 TDepthChartId TDepthChart::Id() const {
     return FId;

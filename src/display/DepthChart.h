@@ -4,6 +4,7 @@
 // length in metres down the left side.
 
 #include "base/Color.h"
+#include "display/ChartPlot.h"
 #include "display/ChartScaling.h"
 #include "model/SignalClass.h"
 
@@ -51,17 +52,34 @@ public:
     // Every point added, and the line series that draws those in the depth window.
     const std::vector<TChartPoint>& Points(int index) const;
     QLineSeries* LineSeries(int index) const;
+    // The drawn points of a series held at the value axis's edge; each gets
+    // an orange mark there.
+    const std::vector<TPlotPoint>& OutOfRangeMarks(int index) const;
+    static constexpr TColor OutOfRangeMarkColor = RGBColor(255, 140, 0);
+    // While held, added points are only kept; releasing draws them all at
+    // once (a sounding read from a file).
+    void HoldDrawing(bool held);
+    // Height of the plot in pixels: how many depth rows a line can show.
+    int PixelRows() const;
     QValueAxis* ValueAxis() const { return FValueAxis; }
     QValueAxis* DepthAxis() const { return FDepthAxis; }
 
+protected:
+    void drawForeground(QPainter* painter, const QRectF& rect) override;
+
 private:
     class TSeriesAdapter;
+
+    // Hands every series' depth window to its line again.
+    void Replot();
 
     TDepthChartId FId;
     QValueAxis* FValueAxis = nullptr;
     QValueAxis* FDepthAxis = nullptr;
     std::vector<std::unique_ptr<TSeriesAdapter>> FSeries;
     bool FDepthLabelsVisible = true;
+    int FPlottedRows = 0;
+    bool FHeld = false;
 };
 
 } // namespace terravox

@@ -2,6 +2,7 @@
 #include "display/ChartBinding.h"
 #include "display/ChartGroup.h"
 #include "display/DissipationChart.h"
+#include "display/QtText.h"
 
 #include "model/CPTclass.h"
 #include "model/ProcessContext.h"
@@ -161,6 +162,64 @@ TEST(DepthChart, TheLineHoldsWhatTheDepthWindowShows) {
     chart.ClearSeries();
     EXPECT_EQ(line.count(), 0);
     EXPECT_EQ(chart.PointCount(0), 0);
+}
+
+int OrangePixels(TDepthChart& chart) {
+    const QImage image = chart.grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == ToQColor(TDepthChart::OutOfRangeMarkColor) ? 1 : 0;
+    return count;
+}
+
+// A qc of 30 MPa on the 0 to 20 axis stays on the chart: held at the edge
+// with a mark, until the scale is widened to show it.
+TEST(DepthChart, ValuesBeyondTheAxisStayVisibleAtItsEdge) {
+    TDepthChart chart(TDepthChartId::qcChart);
+    chart.resize(300, 400);
+    chart.show();
+    QApplication::processEvents();
+    chart.SetValueRange(0.0, 20.0);
+    chart.SetDepthRange(0.0, 5.0);
+    chart.Series(0).AddXY(10.0, 1.0);
+    chart.Series(0).AddXY(30.0, 2.0);
+    chart.Series(0).AddXY(-3.0, 3.0);
+    QLineSeries& line = *chart.LineSeries(0);
+    ASSERT_EQ(line.count(), 3);
+    EXPECT_EQ(line.at(1), QPointF(20.0, 2.0));
+    EXPECT_EQ(line.at(2), QPointF(0.0, 3.0));
+    const std::vector<TPlotPoint> marks{{20.0, 2.0, TAxisSide::asAbove},
+                                        {0.0, 3.0, TAxisSide::asBelow}};
+    EXPECT_EQ(chart.OutOfRangeMarks(0), marks);
+    EXPECT_GT(OrangePixels(chart), 10);
+
+    chart.SetValueRange(-5.0, 40.0);
+    EXPECT_EQ(line.at(1), QPointF(30.0, 2.0));
+    EXPECT_TRUE(chart.OutOfRangeMarks(0).empty());
+    EXPECT_EQ(OrangePixels(chart), 0);
+    EXPECT_EQ(chart.toolTip().toStdString(), DepthChartToolTip(TDepthChartId::qcChart));
+}
+
+// A long noisy sounding, read at once or added sample by sample, is handed
+// to the line as no more points than the plot has pixel rows for.
+TEST(DepthChart, DrawsNoMorePointsThanItsRowsCanShow) {
+    for (const bool held : {true, false}) {
+        TDepthChart chart(TDepthChartId::fsChart);
+        chart.resize(200, 300);
+        chart.show();
+        QApplication::processEvents();
+        const int rows = chart.PixelRows();
+        ASSERT_GT(rows, 100);
+        chart.SetDepthRange(0.0, 100.0);
+        chart.HoldDrawing(held);
+        for (int i = 1; i <= 10000; ++i)
+            chart.Series(0).AddXY(i % 2 == 0 ? 1.0 : 3.0, i * 0.01);
+        chart.HoldDrawing(false);
+        EXPECT_EQ(chart.PointCount(0), 10000);
+        EXPECT_LE(chart.LineSeries(0)->count(), 2 * rows + 66) << held;
+        EXPECT_TRUE(chart.LineSeries(0)->pen().isCosmetic());
+    }
 }
 
 TEST(ChartBinding, ConeSoundingSignalsGoToTheirChartsWithTheirScales) {
