@@ -70,13 +70,6 @@ double CalcTable9(const TChannelCal& K, double mV) {
     return ExtendedTable(K, 8, mV);
 }
 
-double CalcTable6(const TChannelCal& K, double mV) {
-    for (int i = 1; i <= 6; ++i)
-        if (mV < K.GetCalValuesOutput(i))
-            return Segment(K, i - 1, i, mV);
-    return 0.0;
-}
-
 double CalcPolynomial(const TChannelCal& K, double counts) {
     double sum = 0.0;
     double power = 1.0;

@@ -35,8 +35,6 @@ double LineThroughPoints(double xa, double ya, double xb, double yb, double m);
 // the calibration, extending the first and last segments.
 double CalcTable10(const TChannelCal& K, double mV);
 double CalcTable9(const TChannelCal& K, double mV);
-// Over points 0..6; 0 above the last output.
-double CalcTable6(const TChannelCal& K, double mV);
 // p0 + p1 × n + ... + p9 × n⁹ with the calibration's coefficients.
 double CalcPolynomial(const TChannelCal& K, double counts);
 

@@ -245,7 +245,9 @@ double Inclination(const TSignal& s, double V1, bool xAxis) {
         return xAxis ? CalcInclinationX3(*K, CheckedDiv(V1, C))
                      : CalcInclinationY3(*K, CheckedDiv(V1, C));
     case TCaltype::ct6Points:
-        return CalcTable6(*K, CheckedDiv(V1, C));
+        // A six-point calibration holds its outputs at 0°, 5°, ..., 25° in
+        // the slope fields and leaves the point list empty.
+        return CalcInclinationI6(*K, CheckedDiv(V1, C));
     case TCaltype::ct9PointsInc:
         return CalcTable9(*K, CheckedDiv(V1, C));
     default:

@@ -152,6 +152,24 @@ TEST_F(CalIniFileRead, PolynomialAndInclinationTables) {
     }
 }
 
+// A six-point inclination as read from a file is what its method evaluates.
+TEST_F(CalIniFileRead, SixPointAxisReadsItsAnglesFromTheFile) {
+    ASSERT_TRUE(ReadCone(Make("six.cal", "[Instrument]\nType=1\n[ChannelList]\nCount=2\n"
+                                         "[Signal1]\nType=6\nChannel=ch4\nCalType=4\n"
+                                         "p0y=0\np1y=10\np2y=20\np3y=30\np4y=40\np5y=50\n"
+                                         "[Signal2]\nType=7\nChannel=ch5\nCalType=4\n"
+                                         "p0y=0\np1y=10\np2y=20\np3y=30\np4y=40\np5y=50\n")));
+    Context.CountsTo_mV = 1000.0;
+    for (const I axis : {I::i_x, I::i_y}) {
+        const TSignal& signal = Signal(axis);
+        ASSERT_EQ(signal.Caltype, TCaltype::ct6Points);
+        double v1 = 35000.0; // 35 mV: halfway between 15° and 20°
+        double v2 = 0.0;
+        EXPECT_DOUBLE_EQ(signal.CalcEngValue(v1, v2, 0.0, 0.0, false, false), 17.5)
+            << static_cast<int>(axis);
+    }
+}
+
 TEST_F(CalIniFileRead, InstrumentTextsAndNumbersWithTheirDefaults) {
     struct TCase {
         const char* instrument; // extra lines of [Instrument]

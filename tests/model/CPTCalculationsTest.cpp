@@ -48,18 +48,12 @@ TEST(CPTCalculations, TenPointTableExtendsItsEndSegments) {
     EXPECT_THROW(CalcTable10(K, 50.0), TArithmeticError);
 }
 
-TEST(CPTCalculations, NineAndSixPointTables) {
+TEST(CPTCalculations, NinePointTable) {
     TChannelCal K;
     Table10mVCal(K);
     ExpectClose(CalcTable9(K, 90.0), 45.0);
     ExpectClose(CalcTable9(K, -10.0), -5.0);
     ExpectClose(CalcTable9(K, 75.0), 37.5);
-    ExpectClose(CalcTable6(K, 25.0), 12.5);
-    ExpectClose(CalcTable6(K, -10.0), -5.0);
-    ExpectClose(CalcTable6(K, 59.0), 29.5);
-    // At or above the last output of the six-point table there is no value.
-    EXPECT_EQ(CalcTable6(K, 60.0), 0.0);
-    EXPECT_EQ(CalcTable6(K, 75.0), 0.0);
 }
 
 TEST(CPTCalculations, ThreePointInclination) {

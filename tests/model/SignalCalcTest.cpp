@@ -103,9 +103,6 @@ TEST(SignalCalc, SingleChannelMethods) {
         {M::calcm105, T::ct3Points, TipCal, 1e6, 0, 0.0},
         {M::calcm106, T::ctLine, TipCal, 1e6, 0, 50.0},
         {M::calcm106, T::ct3Points, ThreePointCal, 50000, 0, 10.0},
-        {M::calcm106, T::ct6Points, Table10mVCal, 25000, 0, 12.5},
-        {M::calcm106, T::ct6Points, Table10mVCal, -10000, 0, -5.0},
-        {M::calcm106, T::ct6Points, Table10mVCal, 65000, 0, 0.0},
         {M::calcm106, T::ct9PointsInc, Table10mVCal, 90000, 0, 45.0},
         {M::calcm106, T::ct9PointsInc, Table10mVCal, 25000, 0, 12.5},
         {M::calcm106, T::ctPolynomial, TipCal, 1e6, 0, 0.0},
@@ -285,7 +282,7 @@ TEST(SignalCalc, ErrorsGiveTheMethodsErrorValue) {
         {M::calcm101, T::ctLine, zeroCalValue, 1e6, 1.0},
         {M::calcm103, T::ctLine, zeroCalValue, 50000, 0.1},
         {M::calcm105, T::ctPolynomial, huge, 1e10, 1.0},
-        {M::calcm106, T::ct6Points, flatTable, 50000, 0.0},
+        {M::calcm106, T::ct6Points, flatSlope, 5000, 0.0},
         {M::calcm107, T::ctLine, zeroCalValue, 1e6, 0.0},
         {M::calcm109, T::ct6Points, flatSlope, 5000, 0.0},
     };
@@ -628,6 +625,46 @@ TEST(SignalCalc, InclinationMethodsReadTheirOwnAxisAndRawValue) {
     TSignal& depth = AddSignal(ctx, depthList, I::Depth_signal, M::calcm150);
     ctx.CurrentSoundingSignals = &list;
     ExpectClose(Eval(depth, 25000, 75000, 3.0), 3.0 + 0.9522134233956624 / 100.0);
+}
+
+// A six-point calibration keeps its outputs at 0°, 5°, ..., 25° in the slope
+// fields; each axis method reads the same angle from them. Uneven steps show a
+// segment taken from the wrong pair of points.
+TEST(SignalCalc, SixPointInclinationOnEveryAxisMethod) {
+    const TCalSetup uneven = [](TChannelCal& K) {
+        K.Slope0_or_Xmin20 = 2.0;
+        K.Slope5_or_X0 = 9.0;
+        K.Slope10_or_X20 = 17.0;
+        K.Slope15_or_Ymin20 = 26.0;
+        K.Slope20_or_Y0 = 36.0;
+        K.Slope25_or_Y20 = 47.0;
+    };
+    const struct {
+        double mV;
+        double Degrees;
+    } angles[] = {
+        {-1.0, 0.0},       // below 0 mV
+        {1.0, -5.0 / 7.0}, // below the 0° output the first step extends
+        {2.0, 0.0},        // each output gives its own angle
+        {9.0, 5.0},        //
+        {26.0, 15.0},      //
+        {5.5, 2.5},        // halfway in each step
+        {13.0, 7.5},       //
+        {21.5, 12.5},      //
+        {31.0, 17.5},      //
+        {41.5, 22.5},      //
+        {47.0, 25.0},      // at and above the 25° output
+        {80.0, 25.0},      //
+    };
+    for (const M method : {M::calcm106, M::calcm107, M::calcm109}) {
+        TProcessContext ctx;
+        TSignalList list;
+        const TSignal& s = AddSignal(ctx, list, I::i_x, method, T::ct6Points, uneven);
+        for (const auto& a : angles) {
+            SCOPED_TRACE(::testing::Message() << "method " << Ord(method) << " at " << a.mV);
+            ExpectClose(Eval(s, a.mV * 1000.0), a.Degrees);
+        }
+    }
 }
 
 TEST(SignalCalc, MechanicalTotalForceTakesTheTipFromV2AndTheRodForceFromV1) {
