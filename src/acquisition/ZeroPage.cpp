@@ -510,15 +510,21 @@ bool TZeroPage::ReadZeroValuesFromFile() {
         read = reader != nullptr && reader->ReadTVOZeroValues(*file, *FCpt);
     else if (upper.find(".GEF") != std::string::npos)
         read = reader != nullptr && reader->ReadGEFZeroValues(*file, *FCpt);
-    else
-        read = ReadTVXZeroValues(*file);
+    else {
+        const TQMRZeroStatus status = ReadTVXZeroValues(*file);
+        if (status == TQMRZeroStatus::zsNoZeroFile) {
+            ZeroValuesFileNotUsed(QMRZeroFileMissingText() + "\n" + file->string(), true);
+            return false;
+        }
+        read = status == TQMRZeroStatus::zsOk;
+    }
     if (!read)
         ZeroValuesFileNotUsed(tr("The zero values could not be read from this file:") + "\n" +
                               file->string());
     return read;
 }
 
-bool TZeroPage::ReadTVXZeroValues(const std::filesystem::path& file) {
+TQMRZeroStatus TZeroPage::ReadTVXZeroValues(const std::filesystem::path& file) {
     // All or none: a half-read file must not mix zeros of two tests, and a
     // signal the file has no zero for would keep a stale one.
     std::vector<std::pair<TSignal*, double>> values;
@@ -529,19 +535,23 @@ bool TZeroPage::ReadTVXZeroValues(const std::filesystem::path& file) {
         const TQMRZeroValue zero =
             GetQMRZeroValuesFromFile(signal->SignalSource, file, FSeams.Settings.ProjectDirStr);
         if (zero.Status != TQMRZeroStatus::zsOk)
-            return false;
+            return zero.Status;
         values.emplace_back(signal, zero.Value_mV);
     }
     if (values.empty())
-        return false;
+        return TQMRZeroStatus::zsNoChannel;
     for (const auto& [signal, value] : values)
         signal->ZeroValue1Start_mv = static_cast<float>(value);
-    return true;
+    return TQMRZeroStatus::zsOk;
 }
 
-void TZeroPage::ZeroValuesFileNotUsed(const std::string& reason) {
+void TZeroPage::ZeroValuesFileNotUsed(const std::string& reason, bool error) {
     FSeams.View.SetUsePrevZerosTick(false);
-    FSeams.Prompts.Warning(reason + "\n" + tr("A new zero reading is taken instead."));
+    const std::string text = reason + "\n" + tr("A new zero reading is taken instead.");
+    if (error)
+        FSeams.Prompts.Error(text);
+    else
+        FSeams.Prompts.Warning(text);
 }
 
 } // namespace terravox

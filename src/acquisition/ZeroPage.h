@@ -6,6 +6,7 @@
 
 #include "acquisition/SoundingStates.h"
 #include "model/CptTypes.h"
+#include "model/QMRZeroValues.h"
 
 #include <filesystem>
 #include <map>
@@ -149,8 +150,8 @@ private:
     // The grid row of a signal; nothing for a signal the page does not show.
     std::optional<int> RowOf(const TSignal& signal) const;
     bool ReadZeroValuesFromFile();
-    bool ReadTVXZeroValues(const std::filesystem::path& file);
-    void ZeroValuesFileNotUsed(const std::string& reason);
+    TQMRZeroStatus ReadTVXZeroValues(const std::filesystem::path& file);
+    void ZeroValuesFileNotUsed(const std::string& reason, bool error = false);
     void StartLogger();
 
     TZeroPageSeams FSeams;

@@ -273,14 +273,24 @@ TEST_F(ZeroPage, NoUsableZeroFileFallsBackToAReadingAndSaysSo) {
     // A zero file without the pore-pressure channel.
     WriteLegacyZeroFile(projects / "NoU.000");
     const std::string fallback = "A new zero reading is taken instead.";
+    // The same zero file twice elsewhere in the projects: which one is meant
+    // cannot be told.
+    for (const char* sub : {"A", "B"}) {
+        std::filesystem::create_directories(projects / sub);
+        WriteLegacyZeroFile(projects / sub / "Twice.000");
+    }
     struct TCase {
         std::optional<std::filesystem::path> Answer;
         std::string Warning;
+        TPromptKind Kind = TPromptKind::pkWarning;
     };
+    const std::string noHeader = "Can not find the TVX header file\n";
     const std::vector<TCase> cases = {
         {std::nullopt, "No file with zero values was chosen.\n" + fallback},
-        {projects / "Missing.100", "The zero values could not be read from this file:\n" +
-                                       (projects / "Missing.100").string() + "\n" + fallback},
+        {projects / "Missing.100", noHeader + (projects / "Missing.100").string() + "\n" + fallback,
+         TPromptKind::pkError},
+        {projects / "Twice.100", noHeader + (projects / "Twice.100").string() + "\n" + fallback,
+         TPromptKind::pkError},
         {projects / "NoU.100", "The zero values could not be read from this file:\n" +
                                    (projects / "NoU.100").string() + "\n" + fallback},
         // The sounding-file and GEF readers are not plugged in here.
@@ -293,7 +303,7 @@ TEST_F(ZeroPage, NoUsableZeroFileFallsBackToAReadingAndSaysSo) {
         page.StartsdZeroValue(templ, "sdZeroValues");
         view.Tick = true;
         chooser.Answer = c.Answer;
-        w.Prompts.Expect(TPromptKind::pkWarning, c.Warning);
+        w.Prompts.Expect(c.Kind, c.Warning);
         page.CalibrateButtonClick();
         EXPECT_FALSE(page.UsePrevZeros);
         EXPECT_FALSE(view.Tick);
