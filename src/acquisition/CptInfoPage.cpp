@@ -4,6 +4,7 @@
 #include "base/NumberText.h"
 #include "base/Prompts.h"
 #include "base/Translate.h"
+#include "calibration/CalIniFile.h"
 #include "model/AppFolders.h"
 #include "model/AppSettings.h"
 #include "model/CPTclass.h"
@@ -109,6 +110,13 @@ void AdjustExtraSensorSignals(TCpt& cpt, const TAppSettings& settings) {
                cpt.getSignal(I::ffd_signal2) == nullptr) {
         AddFFDSignals(cpt, settings);
     }
+}
+
+// What the logger sends reaches the sounding only through signals read from
+// a calibration file.
+bool HasMeasuredSignal(const TCpt& sounding) {
+    return std::any_of(sounding.SignalList().begin(), sounding.SignalList().end(),
+                       [](const auto& signal) { return signal->Measured; });
 }
 
 bool Exists(const fs::path& path) {
@@ -313,8 +321,12 @@ bool TCptInfoPage::IsCPTInfoOK() {
         error = N_("Enter a project number.");
     else if (f.CptTestNo.empty())
         error = N_("Enter a cpt test no.");
+    else if (FSeams.Settings.CalFileCorruptOrDamaged)
+        error = CalFileDamagedText;
     else if (cone.ConeFile.empty() && cone.Modulefile.empty())
         error = N_("Select an instrument.");
+    else if (!HasMeasuredSignal(FSeams.CurrentCPT))
+        error = CalFileDamagedText;
     else if (FilterPathSegment(NamePart(f.FileName)).empty())
         error = N_("Enter a file name.");
     if (error != nullptr) {

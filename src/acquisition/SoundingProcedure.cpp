@@ -15,6 +15,7 @@
 #include "base/Prompts.h"
 #include "base/TimeSource.h"
 #include "base/Translate.h"
+#include "calibration/CalIniFile.h"
 #include "model/AppSettings.h"
 #include "model/ConeTypes.h"
 #include "model/ProcessContext.h"
@@ -166,8 +167,7 @@ void TSoundingProcedure::ShowCalFileDamagedOnce() {
         return;
     FCalFileMessageShown = true;
     const TStepGuard showing(FStepRunning);
-    FSeams.Prompts.Error(
-        tr("Could not load calibrationfile. Calibration file is damaged or file is missing."));
+    FSeams.Prompts.Error(tr(CalFileDamagedText));
 }
 
 void TSoundingProcedure::RunStateWork() {

@@ -31,6 +31,12 @@ void ClearForConeRead(TCalDevice& device, TCpt& sounding);
 void PrepareConeRead(TProcessContext& context, std::unique_ptr<TCalDevice>& CalDevice,
                      std::unique_ptr<TCpt>& ACpt);
 
+// Reads an older-layout cone over what the sounding and the device held; true
+// when it is of that layout and was calibrated before 1 July 2018. Throws
+// TCalDateError for an unreadable date.
+bool ReadOlderLayoutCone(TProcessContext& context, TAppSettings& settings, TCalDevice& device,
+                         TCpt& sounding, const std::string& ConeFname);
+
 // After every instrument load: display positions, signal-set code and derived
 // signals, then channel 1 of the cone information refers to the tip signal's
 // (qc, else qc_a) calibration.

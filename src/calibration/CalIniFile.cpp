@@ -245,6 +245,11 @@ bool ReadCalibrationInfo(TProcessContext& context, TAppSettings& settings,
         ReadConeInto(ini, ConeFname, settings, *CalDevice, *ACpt);
         coneRead = true;
         coneValid = CheckCertificate(CalDevice.get(), settings.CertificatePassPhrase);
+    } else if (CalFileExists(ConeFname)) {
+        // Cones calibrated before certificates came keep the older layout;
+        // a module is still mounted behind them.
+        coneRead = true;
+        coneValid = ReadOlderLayoutCone(context, settings, *CalDevice, *ACpt, ConeFname);
     }
     const std::size_t coneSignals = ACpt->SignalList().Count();
     const bool moduleRead = ReadModuleFile(context, settings, CalDevice.get(), ACpt, Modulefile);
@@ -263,6 +268,36 @@ bool ReadCalibrationInfo(TProcessContext& context, TAppSettings& settings,
     }
     CompleteInstrument(*ACpt, settings);
     return (!coneRead || coneValid) && (!moduleRead || moduleValid);
+}
+
+bool LoadInstrument(TProcessContext& context, TAppSettings& settings,
+                    std::unique_ptr<TCalDevice>& CalDevice, TCpt& ACpt,
+                    const std::string& ConeFname, const std::string& Modulefile) {
+    bool accepted = false;
+    try {
+        accepted = ReadCalibrationInfo(context, settings, CalDevice, &ACpt, ConeFname, Modulefile);
+    } catch (const TCalDateError&) {
+        // A cone whose date cannot be read is refused like any damaged file.
+        accepted = false;
+    }
+    if (accepted) {
+        return true;
+    }
+    // Nothing of a refused instrument may reach a test: no signals to record
+    // with, no serial numbers or file names to write into its files.
+    if (!CalDevice) {
+        CalDevice = std::make_unique<TCalDevice>();
+    }
+    ClearForConeRead(*CalDevice, ACpt);
+    CalDevice->ForgetFiles();
+    TConeInfoObject& info = ACpt.ConeInformation();
+    info.ConeSerialnr.clear();
+    info.CalDate.clear();
+    info.ModuleSerialnr.clear();
+    info.ModuleCalDate.clear();
+    info.ConeFile.clear();
+    info.Modulefile.clear();
+    return false;
 }
 
 bool CheckCalFileType(const std::string& Fname, int FileType) {

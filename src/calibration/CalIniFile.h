@@ -9,6 +9,7 @@
 // "Channel"+N) for cones calibrated before 1 July 2018.
 
 #include "base/DateTime.h"
+#include "base/Translate.h"
 #include "model/AppSettings.h"
 
 #include <memory>
@@ -60,11 +61,24 @@ bool CheckCertificateModule(const TCalDevice* CalDevice, std::string_view passPh
 bool CheckCertificateBasicFormat(const TCalDevice* CalDevice);
 
 // Loads an instrument (cone file, module file or both) into a sounding. True
-// only when at least one file was read and every file read passed its
-// certificate; a module that fails leaves none of its signals behind.
+// only when at least one file was read and every file read passed its test: a
+// current-layout file its certificate, an older-layout cone its calibration
+// date before 1 July 2018. A module that fails leaves none of its signals
+// behind. Throws TCalDateError for an unreadable older-layout date.
 bool ReadCalibrationInfo(TProcessContext& context, TAppSettings& settings,
                          std::unique_ptr<TCalDevice>& CalDevice, TCpt* ACpt,
                          const std::string& ConeFname, const std::string& Modulefile);
+// What the operator is told about an instrument that was refused (untranslated).
+inline constexpr const char* CalFileDamagedText =
+    N_("Could not load calibrationfile. Calibration file is damaged or file is missing.");
+
+// The instrument a test is to run with, as the settings load and the command
+// line take it: ReadCalibrationInfo, and when that refuses (or the date cannot
+// be read) the whole instrument is dropped: no signals, no texts in the device,
+// and no serial numbers, dates or file names in the cone information.
+bool LoadInstrument(TProcessContext& context, TAppSettings& settings,
+                    std::unique_ptr<TCalDevice>& CalDevice, TCpt& ACpt,
+                    const std::string& ConeFname, const std::string& Modulefile);
 // Loads an older-layout cone: true when it was calibrated before 1 July 2018.
 // Throws TCalDateError for an unreadable date.
 bool ReadCalibrationInfoBasicFormat(TProcessContext& context, TAppSettings& settings,

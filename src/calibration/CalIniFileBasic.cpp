@@ -221,6 +221,15 @@ bool ReadCalibrationFileBasicFormat(TProcessContext& context, TAppSettings& sett
     return ReadBasic(ConeFname, context, settings, *CalDevice, *ACpt);
 }
 
+bool ReadOlderLayoutCone(TProcessContext& context, TAppSettings& settings, TCalDevice& device,
+                         TCpt& sounding, const std::string& ConeFname) {
+    ClearForConeRead(device, sounding);
+    // A file that is not of this layout must not pass on what an earlier read
+    // left in the device.
+    return ReadBasic(ConeFname, context, settings, device, sounding) &&
+           CheckCertificateBasicFormat(&device);
+}
+
 bool ReadCalibrationInfoBasicFormat(TProcessContext& context, TAppSettings& settings,
                                     std::unique_ptr<TCalDevice>& CalDevice, TCpt* ACpt,
                                     const std::string& ConeFname) {
@@ -230,11 +239,7 @@ bool ReadCalibrationInfoBasicFormat(TProcessContext& context, TAppSettings& sett
     if (!CalDevice) {
         CalDevice = std::make_unique<TCalDevice>();
     }
-    ClearForConeRead(*CalDevice, *ACpt);
-    // A file that is not of this layout must not pass on what an earlier read
-    // left in the device.
-    if (!ReadBasic(ConeFname, context, settings, *CalDevice, *ACpt) ||
-        !CheckCertificateBasicFormat(CalDevice.get())) {
+    if (!ReadOlderLayoutCone(context, settings, *CalDevice, *ACpt, ConeFname)) {
         return false;
     }
     CompleteInstrument(*ACpt, settings);

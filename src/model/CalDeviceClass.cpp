@@ -47,4 +47,9 @@ void TCalDevice::ClearSignalList() {
     FOwnedSignals.clear();
 }
 
+void TCalDevice::ForgetFiles() {
+    ClearSignalList();
+    static_cast<TCalDeviceFacts&>(*this) = TCalDeviceFacts{};
+}
+
 } // namespace terravox

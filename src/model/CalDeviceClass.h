@@ -14,13 +14,8 @@ namespace terravox {
 
 class TSignal;
 
-class TCalDevice {
-public:
-    TCalDevice();
-    TCalDevice(const TCalDevice&) = delete;
-    TCalDevice& operator=(const TCalDevice&) = delete;
-    ~TCalDevice();
-
+// What the files read say about the instrument.
+struct TCalDeviceFacts {
     std::string SerialNumber;
     std::string ModuleSerialNumber;
     TDevice Device = TDevice::dUnknown;
@@ -35,6 +30,14 @@ public:
     int Dist_tip_sleeve_mm = 0;
     double Net_area_ratio = 0.71;
     double Net_area_ratio_sleeve = 1.0;
+};
+
+class TCalDevice : public TCalDeviceFacts {
+public:
+    TCalDevice();
+    TCalDevice(const TCalDevice&) = delete;
+    TCalDevice& operator=(const TCalDevice&) = delete;
+    ~TCalDevice();
 
     // The signals read for this device, in the order read. Normally the same
     // objects sit in a sounding's list, which owns them: the device only
@@ -53,6 +56,9 @@ public:
     // Empties the list, freeing the adopted signals once and leaving the
     // others to their owner.
     void ClearSignalList();
+    // Forgets every file read: texts, dates, kind and signals. Those who hold
+    // the device keep holding the same object.
+    void ForgetFiles();
 
 private:
     std::vector<TSignal*> FSignalList;

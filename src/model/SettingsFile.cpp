@@ -330,18 +330,13 @@ void LoadCalibration(TAppSettings& s, TCpt& r, std::unique_ptr<TCalDevice>& CalD
         return;
     const std::string coneFile = cone.ConeFile;
     const std::string moduleFile = cone.Modulefile;
-    if (ReadCalibrationInfo(r.Context(), s, CalDevice, &r, coneFile, moduleFile))
+    // Both layouts are read in one go, so a module refused behind a valid
+    // cone cannot be passed over by trying the cone alone again.
+    if (LoadInstrument(r.Context(), s, CalDevice, r, coneFile, moduleFile))
         return;
-    bool basic = false;
-    try {
-        basic = ReadCalibrationInfoBasicFormat(r.Context(), s, CalDevice, &r, coneFile);
-    } catch (const TCalDateError&) {
-        basic = false;
-    }
-    if (!basic) {
-        s.CalFileCorruptOrDamaged = true;
-        r.ConeInformation().ConeFile.clear();
-    }
+    s.CalFileCorruptOrDamaged = true;
+    s.ConeFileNamePath.clear();
+    s.ModuleFileNamePath.clear();
 }
 
 // A password still in the file moves into the store; it is blanked in the

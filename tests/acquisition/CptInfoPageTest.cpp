@@ -56,6 +56,8 @@ protected:
     CptInfoPage() {
         settings.ProjectDirStr = projects.string();
         templ.ConeInformation().ConeFile = "/cal/C10.cal";
+        // What the calibration file gave the instrument.
+        AddSignal(templ, I::fs).Measured = true;
         templ.Jobnumber = "P-7";
     }
 
@@ -464,6 +466,25 @@ TEST_F(CptInfoPage, ChecksStopInTheirOrder) {
     settings.ProjectDirStr.clear();
     prompts.Expect(TPromptKind::pkError, "Choose a projects folder in the settings.");
     EXPECT_FALSE(page.ValidateFileName());
+}
+
+TEST_F(CptInfoPage, ARefusedCalibrationOrOneWithoutMeasuredSignalsIsNoInstrument) {
+    const std::string damaged =
+        "Could not load calibrationfile. Calibration file is damaged or file is missing.";
+    Open();
+    // The load that refused the calibration cleared the names as well.
+    settings.CalFileCorruptOrDamaged = true;
+    templ.ConeInformation().ConeFile.clear();
+    prompts.Expect(TPromptKind::pkError, damaged);
+    EXPECT_FALSE(page.IsCPTInfoOK());
+
+    settings.CalFileCorruptOrDamaged = false;
+    templ.ConeInformation().ConeFile = "/cal/C10.cal";
+    templ.ClearSignalList();
+    AddSignal(templ, I::Rf); // derived only
+    prompts.Expect(TPromptKind::pkError, damaged);
+    EXPECT_FALSE(page.IsCPTInfoOK());
+    EXPECT_TRUE(prompts.Done());
 }
 
 TEST_F(CptInfoPage, AbortOnTheConeQuestionStops) {

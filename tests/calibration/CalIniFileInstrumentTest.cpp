@@ -140,8 +140,68 @@ TEST_F(CalIniFileInstrument, OlderLayoutAcceptedOnlyBeforeJulyTwentyEighteen) {
     EXPECT_FALSE(LoadBasic(Missing));
     EXPECT_FALSE(ReadCalibrationInfoBasicFormat(Context, Settings, Device, nullptr,
                                                 FixturePath("cone_older.cal")));
-    // The current-layout loader refuses an older file.
-    EXPECT_FALSE(Load(FixturePath("cone_older.cal"), ""));
+    // The instrument loader takes an older cone by the same date rule.
+    EXPECT_TRUE(Load(FixturePath("cone_older.cal"), ""));
+    EXPECT_FALSE(Load(july, ""));
+}
+
+TEST_F(CalIniFileInstrument, OlderConeWithACertifiedModuleKeepsBoth) {
+    ASSERT_TRUE(Load(FixturePath("cone_older.cal"), FixturePath("module_ec.cal")));
+    // Signals only the cone has, only the module has, and one derived from both.
+    EXPECT_EQ(Count(I::fs_SubCone), 1u);
+    EXPECT_EQ(Count(I::MagZ), 1u);
+    EXPECT_EQ(Count(I::EC_TVX_EC), 1u);
+    EXPECT_EQ(Count(I::Rf), 1u);
+    EXPECT_EQ(Device->SerialNumber, "S15CFIIP.C1234");
+    EXPECT_EQ(Device->ModuleSerialNumber, "EC.77");
+    EXPECT_EQ(&Cpt->ConeInformation().Channel1Cal(), &CalOf(Signal(I::qc)));
+
+    // An older cone past the date refuses the instrument, module and all.
+    const std::string july = Copy("cone_older.cal", "july.cal");
+    Edit(july, "General", "Calibration_Date", "01-07-2018");
+    EXPECT_FALSE(Load(july, FixturePath("module_ec.cal")));
+}
+
+TEST_F(CalIniFileInstrument, ARefusedInstrumentLeavesNothingToTestWith) {
+    const std::string badModule = Copy("module_ec.cal", "bad_module.cal");
+    Edit(badModule, "Instrument", "SerialNumber", "EC.78");
+    const std::string badCone = Copy("cone_current.cal", "bad_cone.cal");
+    Edit(badCone, "Instrument", "CalDate", "02-02-2020");
+    const std::string badDate = Copy("cone_older.cal", "bad_date.cal");
+    Edit(badDate, "General", "Calibration_Date", "30/06/2018");
+    const struct {
+        std::string Cone;
+        std::string Module;
+    } cases[] = {
+        {FixturePath("cone_current.cal"), badModule},
+        {badCone, FixturePath("module_ec.cal")},
+        {FixturePath("cone_older.cal"), badModule},
+        {badDate, FixturePath("module_ec.cal")},
+        {Missing, Missing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Cone + " + " + c.Module);
+        // A good instrument first, so a leftover of it shows too.
+        ASSERT_TRUE(Load(FixturePath("cone_current.cal"), FixturePath("module_ec.cal")));
+        TConeInfoObject& info = Cpt->ConeInformation();
+        info.ConeFile = c.Cone;
+        info.Modulefile = c.Module;
+        EXPECT_FALSE(LoadInstrument(Context, Settings, Device, *Cpt, c.Cone, c.Module));
+        EXPECT_TRUE(Cpt->SignalList().Empty());
+        EXPECT_TRUE(Device->SignalList().empty());
+        for (const std::string* text :
+             {&Device->SerialNumber, &Device->CalDateStr, &Device->Certificate, &Device->FileName,
+              &Device->ModuleSerialNumber, &Device->ModuleCalDateStr, &Device->ModuleCertificate,
+              &Device->ModuleFilename, &info.ConeSerialnr, &info.CalDate, &info.ModuleSerialnr,
+              &info.ModuleCalDate, &info.ConeFile, &info.Modulefile}) {
+            EXPECT_EQ(*text, "");
+        }
+        EXPECT_EQ(Device->Device, TDevice::dUnknown);
+    }
+    // An instrument that passes is loaded as it is.
+    EXPECT_TRUE(LoadInstrument(Context, Settings, Device, *Cpt, FixturePath("cone_older.cal"),
+                               FixturePath("module_ec.cal")));
+    EXPECT_EQ(Device->ModuleSerialNumber, "EC.77");
 }
 
 TEST_F(CalIniFileInstrument, UnreadableOlderDateIsAnError) {

@@ -156,5 +156,35 @@ TEST_F(SignalsCommand, InstrumentThatDoesNotLoadExitsThree) {
     EXPECT_EQ(Run({"signals", "--cone", kCone}, "").Code, ExitCalibration);
 }
 
+// An older-layout cone with a module behind it: both sets of signals, or, when
+// the cone is past its date, nothing at all.
+TEST_F(SignalsCommand, OlderConeWithAModule) {
+    const std::string older = kFixtures + "/calibration/cone_older.cal";
+    const TRun run =
+        Run({"signals", "--cone", older, "--module", kModule}, "1000|0|0|0|0|0|0|0|0|0|34|56|\n");
+    ASSERT_EQ(run.Code, ExitOk) << run.Err;
+    const auto lines = Lines(run.Out);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].rfind("Length,qc,fs_SubCone,i_res,i_y,Temperature,MagZ,i_x,", 0), 0u)
+        << lines[1];
+    EXPECT_NE(lines[1].find(",EC_TVX_EC,"), std::string::npos) << lines[1];
+
+    const auto july = std::filesystem::temp_directory_path() / "terravox-cli-july.cal";
+    {
+        std::ifstream original(older, std::ios::binary);
+        std::stringstream text;
+        text << original.rdbuf();
+        std::string bytes = text.str();
+        bytes.replace(bytes.find("Calibration_Date=30-06-2018"), 27, "Calibration_Date=01-07-2018");
+        std::ofstream(july, std::ios::binary) << bytes;
+    }
+    const TRun refused = Run({"signals", "--cone", july.string(), "--module", kModule}, "");
+    std::filesystem::remove(july);
+    EXPECT_EQ(refused.Code, ExitCalibration);
+    EXPECT_EQ(refused.Err,
+              "Could not load calibrationfile. Calibration file is damaged or file is missing.\n");
+    EXPECT_EQ(refused.Out, "");
+}
+
 } // namespace
 } // namespace terravox::cli

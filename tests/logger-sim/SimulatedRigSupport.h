@@ -29,14 +29,15 @@ public:
     int Lines = 0;
 };
 
-// The tip signal of the simulated soundings: qc on logger channel 1 with a
-// straight-line calibration of 100 kN at 2000 mV on 10 cm², so 1 MPa per
-// 20 mV.
+// The tip signal of the simulated soundings: qc on logger channel 1, measured
+// as a calibration file gives it, with a straight-line calibration of 100 kN
+// at 2000 mV on 10 cm², so 1 MPa per 20 mV.
 inline TSignal& AddLineCalibratedTip(TCpt& sounding) {
     auto qc = std::make_unique<TSignal>(sounding.Context());
     qc->SignalIdent = TSignalIdent::qc;
     qc->SignalSource = TSignalSource::ch1;
     qc->CalcMethod = TCalcMethod::calcm101;
+    qc->Measured = true;
     auto calibration = std::make_unique<TChanCal>();
     calibration->ChannelCal.Get()->Load = 100;
     calibration->ChannelCal.Get()->Area = 10;

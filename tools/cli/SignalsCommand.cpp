@@ -21,9 +21,6 @@ namespace terravox::cli {
 
 namespace {
 
-constexpr const char* kCalibrationFailed =
-    "Could not load calibrationfile. Calibration file is damaged or file is missing.";
-
 bool IsBlankLine(std::string_view line) {
     return std::all_of(line.begin(), line.end(), [](char c) { return IsBlankChar(c); });
 }
@@ -100,30 +97,6 @@ void WriteSignalSamplesCsv(const TCpt& sounding, std::ostream& out) {
     }
 }
 
-} // namespace terravox::cli
-
-namespace terravox::cli {
-
-namespace {
-
-// Loads the instrument as the settings load does: the current layout first,
-// then the older one.
-bool LoadInstrument(TProcessContext& context, TAppSettings& settings, TCpt& sounding,
-                    const TSignalsOptions& options) {
-    std::unique_ptr<TCalDevice> device;
-    if (ReadCalibrationInfo(context, settings, device, &sounding, options.ConeFile,
-                            options.ModuleFile))
-        return true;
-    try {
-        return ReadCalibrationInfoBasicFormat(context, settings, device, &sounding,
-                                              options.ConeFile);
-    } catch (const TCalDateError&) {
-        return false;
-    }
-}
-
-} // namespace
-
 int RunSignalsCommand(const std::vector<std::string>& args, TCliStreams streams) {
     std::string error;
     const std::optional<TSignalsOptions> options = ParseSignalsOptions(args, error);
@@ -138,8 +111,10 @@ int RunSignalsCommand(const std::vector<std::string>& args, TCliStreams streams)
     settings.Use_U_if_pressent = options->UseU;
     settings.CertificatePassPhrase = GetCertificatePassPhrase(ProcessEnvironment(), ProcessFiles());
     TCpt sounding(context);
-    if (!LoadInstrument(context, settings, sounding, *options)) {
-        streams.Err << kCalibrationFailed << '\n';
+    std::unique_ptr<TCalDevice> device;
+    if (!LoadInstrument(context, settings, device, sounding, options->ConeFile,
+                        options->ModuleFile)) {
+        streams.Err << CalFileDamagedText << '\n';
         return ExitCalibration;
     }
     context.CurrentSoundingSignals = &sounding.SignalList();
