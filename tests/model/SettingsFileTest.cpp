@@ -11,14 +11,14 @@
 #include "model/ConeInformation.h"
 #include "model/ProcessContext.h"
 #include "model/SecretStore.h"
-#include "model/SettingsKeys.h"
 #include "model/SignalClass.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <iterator>
 #include <map>
-#include <type_traits>
+#include <utility>
 
 namespace terravox {
 namespace {
@@ -71,49 +71,218 @@ protected:
     }
 };
 
-// Every key of the table gets a value other than its default, goes through the
-// file and comes back the same.
-TEST_F(SettingsFileTest, EveryTableKeySurvivesSaveAndLoad) {
-    TAppSettings changed;
-    for (const TSettingKey& key : SettingKeys()) {
-        std::visit(
-            [&](auto field) {
-                if constexpr (std::is_same_v<decltype(field), TIntAccess>) {
-                    field.Set(changed, field.Get(changed) == 1 ? 2 : 1);
-                } else {
-                    auto& value = changed.*field;
-                    using V = std::remove_cvref_t<decltype(value)>;
-                    if constexpr (std::is_same_v<V, bool>)
-                        value = !value;
-                    else if constexpr (std::is_same_v<V, int>)
-                        value += 7;
-                    else if constexpr (std::is_same_v<V, double>)
-                        value = value * 3.0 + 0.1;
-                    else
-                        value = std::string("x ") + key.Key + " \xC3\xA9";
-                }
-            },
-            key.Field);
-    }
-    TCpt record(Context);
-    Save(changed, record);
-    const TLoaded loaded = Load();
+// A settings file written by hand, every key with a value other than its
+// default: each lands in its own field.
+TEST_F(SettingsFileTest, AHandWrittenFileFillsEveryField) {
+    std::filesystem::copy_file(
+        std::filesystem::path(TERRAVOX_FIXTURES) / "settings" / "Terravox.ini", File);
+    const TLoaded l = Load();
+    const TAppSettings& s = l.Settings;
+    const TCpt& r = *l.Record;
 
-    for (const TSettingKey& key : SettingKeys()) {
-        // The record's copy is written (tested with the record).
-        if (key.Use == TKeyUse::kuReadOnly || key.Use == TKeyUse::kuFromRecord)
-            continue;
-        SCOPED_TRACE(key.Key);
-        std::visit(
-            [&](auto field) {
-                if constexpr (std::is_same_v<decltype(field), TIntAccess>)
-                    EXPECT_EQ(field.Get(loaded.Settings), field.Get(changed));
-                else if (key.Use == TKeyUse::kuLoadTrue)
-                    EXPECT_EQ(loaded.Settings.*field, TAppSettings{}.*field);
-                else
-                    EXPECT_EQ(loaded.Settings.*field, changed.*field);
-            },
-            key.Field);
+    // Communication
+    EXPECT_EQ(s.Port, 3);
+    EXPECT_EQ(s.CountsTo_mV, 1000.0);
+    EXPECT_EQ(s.DigitizerType, 1);
+    EXPECT_EQ(s.SMP_Port, 5);
+    EXPECT_EQ(s.GPS_port, 6);
+    EXPECT_EQ(s.GPS_Baudrate, 4800);
+    EXPECT_EQ(s.DepthSensor_port, 7);
+
+    // LastCpt
+    EXPECT_FALSE(r.FrictionReducerUsed);
+    EXPECT_EQ(r.PredrillingType, TPredrilling::pt_Trenching);
+    EXPECT_EQ(r.PredrillingText, "dug by hand");
+    EXPECT_EQ(r.BackfillingType, TFillingHole::fh_Grout);
+    EXPECT_EQ(r.BackfillingText, "bentonite");
+    EXPECT_EQ(r.PreDrill_m, 1.5f);
+    EXPECT_EQ(r.Jobnumber, "J-2024-01");
+    EXPECT_EQ(r.SoundingNr, "CPT07");
+    EXPECT_EQ(r.Location, "North dyke");
+    EXPECT_EQ(r.GroundLevel, -2.25f);
+    EXPECT_EQ(r.WaterLevel, "1.75");
+    EXPECT_EQ(r.ProjectName, "Dyke survey");
+    EXPECT_EQ(r.ConeInformation().ConeFile, "");
+    EXPECT_EQ(r.ConeInformation().Modulefile, "");
+    EXPECT_EQ(r.Client_representative, "R. Client");
+    EXPECT_EQ(r.ClientName, "Water board");
+    EXPECT_EQ(r.CPTNumberClient, "C-7");
+    EXPECT_EQ(r.Application_class, TApplicationclass::Application_class_2);
+    EXPECT_EQ(r.Test_type, "TE1");
+    EXPECT_EQ(r.FileName, "/data/J-2024-01/CPT data/J-2024-01_CPT07.GEF");
+
+    // General
+    EXPECT_TRUE(s.HighSpeedSampling);
+    EXPECT_TRUE(s.DepthSimulationFunction);
+    EXPECT_TRUE(s.UseGPS);
+    EXPECT_TRUE(s.GPS_Use_POS_Str_bool);
+    EXPECT_EQ(s.GPSAntenneHeight, 2.5);
+    EXPECT_EQ(s.DistanceTowerGPSAntenna, 1.25);
+    EXPECT_EQ(s.AngleBetweenGPS, -30.0);
+    EXPECT_EQ(s.Manufacturer_unit, "Rig works");
+    EXPECT_EQ(r.Manufacturer_unit, "Rig works");
+    EXPECT_EQ(s.ProjectDirStr, "/srv/terravox/Projects");
+    EXPECT_EQ(s.Reaction_force_itemindex, 2);
+    EXPECT_EQ(r.Reaction_force_itemindex, 2);
+    EXPECT_EQ(s.Reaction_Force_Other, "screw anchors");
+    EXPECT_EQ(r.Reaction_force_other, "screw anchors");
+    EXPECT_EQ(s.OtherTypeOfRig, "pontoon");
+    EXPECT_EQ(r.OtherTypeOfRig, "pontoon");
+    EXPECT_EQ(s.BackgroundColor, 15790320u);
+    EXPECT_EQ(s.GridColor, 8421504u);
+    EXPECT_TRUE(s.ResultantIncStore);
+    EXPECT_EQ(s.DepthStart, TDepthStart::dsPreDrillDepth);
+    EXPECT_FALSE(s.CopyToMediaEnable);
+    EXPECT_TRUE(s.CompressBackupFiles);
+    EXPECT_TRUE(s.EMailAfterCptEnable);
+    EXPECT_FALSE(s.ZeroWarnings);
+    EXPECT_EQ(s.MediaDir, "/media/stick");
+    EXPECT_EQ(s.LanguageGlobal, TLanguage::de);
+    EXPECT_EQ(s.ChartLineWidth, 3);
+    EXPECT_EQ(s.puls_per_cm, 12.5);
+    EXPECT_TRUE(s.AlarmEnabled);
+    EXPECT_TRUE(s.AlarmSound);
+    EXPECT_EQ(s.A10CFT_qc_use, 1);
+    EXPECT_EQ(s.CPTFileTypeSet,
+              (TCPTFileTypeSet{TCPTFileType::XLSX, TCPTFileType::ASCII_format, TCPTFileType::CSV}));
+    EXPECT_FALSE(s.FilterTypeBrontix);
+    EXPECT_TRUE(s.ShiftFsForBrontix);
+    EXPECT_EQ(s.BrontixDataInterval, 4);
+    EXPECT_EQ(s.CPT_Unit_name, "Unit 4");
+    EXPECT_EQ(r.CPT_Unit_name, "Unit 4");
+    EXPECT_EQ(s.InstrumentDirStr, "/srv/terravox/Instruments");
+    EXPECT_EQ(s.LogDir, "/srv/terravox/Logs");
+    EXPECT_TRUE(s.UseSMP);
+    EXPECT_TRUE(s.UseTotalForce);
+    EXPECT_EQ(s.TotalForceFileName, "/srv/terravox/Instruments/total.cal");
+    EXPECT_EQ(s.SMPFileName, "/srv/terravox/Instruments/smp.cal");
+    EXPECT_TRUE(s.InvertDepthPuls);
+    EXPECT_EQ(s.CapacityOfTheRig, 200);
+    EXPECT_EQ(s.LogFileStoredDays, 30);
+    EXPECT_EQ(s.CoorSystem, 5);
+    EXPECT_EQ(s.PositionPPfilter, TPositionPPfilter::pf_U1);
+    EXPECT_EQ(s.Standard_ECPT, TStandard_ECPT::Other_Standard_ECPT);
+    EXPECT_EQ(s.Standard_MCPT, TStandard_MCPT::ASTM_D3441_05);
+    EXPECT_EQ(s.Standard_ECPT_Other, "own practice");
+    EXPECT_EQ(s.Standard_MCPT_Other, "old practice");
+    EXPECT_EQ(s.OtherStopCriterion, "rain");
+    EXPECT_EQ(s.Saturation_fluid, TSaturation_fluid::Sf_Other);
+    EXPECT_EQ(s.OtherSaturation_fluidStr, "water");
+    EXPECT_EQ(s.HowStored, THowStored::hs_Chronological);
+    EXPECT_EQ(s.SMPType, 1);
+    EXPECT_EQ(s.SpecialeModuleShiftValue, 40);
+    EXPECT_FALSE(s.AutoScale);
+    EXPECT_TRUE(s.UseFFD);
+    EXPECT_EQ(s.FFDFileName, "/srv/terravox/Instruments/ffd.cal");
+    EXPECT_FALSE(s.Use_U_if_pressent);
+    EXPECT_EQ(s.Unit_type, TUnit_type::ut_Truck);
+    EXPECT_EQ(r.Unit_type, TUnit_type::ut_Truck);
+    EXPECT_EQ(s.Company_executing, "Soil testers");
+    EXPECT_EQ(s.XMLBoreplanFile, "/srv/terravox/plan.xml");
+    EXPECT_EQ(s.CPTOperator, "A. Operator");
+    EXPECT_EQ(r.CPTOperator, "A. Operator");
+
+    // SMPConst
+    const std::pair<double, double> constants[] = {{s.EcSpanMeasX, 0.5},
+                                                   {s.EcSpanX, 3.0},
+                                                   {s.Wg_zerox, 0.25},
+                                                   {s.WgzeroMeasx, 0.125},
+                                                   {s.WgSpanX, 81.0},
+                                                   {s.WgSpanMeasX, 0.0625},
+                                                   {s.EcZeroX, 1.5},
+                                                   {s.EcZeroMeasX, -0.5},
+                                                   {s.TempOffX, 2.0},
+                                                   {s.FOscX, 30000001.0},
+                                                   {s.LserialX, 0.75},
+                                                   {s.RSerialX, -0.75},
+                                                   {s.WgZeroMeasY, 0.375},
+                                                   {s.WgSpanMeasY, 0.625},
+                                                   {s.EcZeroMeasY, 0.875},
+                                                   {s.EcSpamEasY, 1.125},
+                                                   {s.RSerialY, -1.25},
+                                                   {s.LSerialY, 1.375},
+                                                   {s.AnX, 4.0}};
+    for (std::size_t i = 0; i < std::size(constants); ++i)
+        EXPECT_EQ(constants[i].first, constants[i].second) << "SMPConst key " << i;
+
+    // Offset: on after every load, whatever the file says.
+    EXPECT_TRUE(s.qc_OffsetEnabled && s.fs_OffsetEnabled && s.u_OffsetEnabled &&
+                s.Qst_OffsetEnabled && s.Qt_OffsetEnabled);
+
+    // ZeroDrift, Plot, CptChart
+    const std::pair<double, double> limits[] = {
+        {s.qcZeroDrift, 6.0},        {s.qcMZeroDrift, 7.0},      {s.fsZeroDrift, 8.0},
+        {s.QtZeroDrift, 9.0},        {s.uZeroDrift, 10.0},       {s.qcZeroDriftDuring, 1.5},
+        {s.qcMZeroDriftDuring, 2.5}, {s.fsZeroDriftDuring, 3.5}, {s.QtZeroDriftDuring, 4.5},
+        {s.uZeroDriftDuring, 5.5},   {s.FS_qc_var, 60.0},        {s.MS_qc_var, -1.0},
+        {s.FS_fs_var, 2.0},          {s.MS_fs_var, -0.1},        {s.FS_pp_var, 3.0},
+        {s.MS_pp_var, -1.0},         {s.FS_Rf_var, 40.0},        {s.MS_Rf_var, 1.0},
+        {s.FS_Qt_var, 300.0},        {s.MS_Qt_var, 10.0},        {s.FS_Qst_var, 150.0},
+        {s.MS_Qst_var, 5.0},         {s.FS_inc_var, 30.0},       {s.MS_inc_var, -5.0},
+        {s.FS_Temp_var, 40.0},       {s.MS_Temp_var, -10.0},     {s.FS_FFD1_var, 5000.0},
+        {s.MS_FFD1_var, 100.0},      {s.FS_FFD2_var, 6000.0},    {s.MS_FFD2_var, 200.0},
+        {s.FS_aux_var, 500.0},       {s.MS_aux_var, -500.0},     {s.FS_Er_ave_var, 90.0},
+        {s.MS_Er_ave_var, 2.0},      {s.FS_conducave_var, 20.0}, {s.MS_conducave_var, 0.5}};
+    for (std::size_t i = 0; i < std::size(limits); ++i)
+        EXPECT_EQ(limits[i].first, limits[i].second) << "drift or chart key " << i;
+    EXPECT_TRUE(s.ColorPlot);
+    EXPECT_EQ(s.LogoBitmapFileName, "/srv/terravox/logo.bmp");
+    EXPECT_EQ(s.DepthInterval, 2);
+
+    // GEFSettings
+    EXPECT_EQ(s.CompanyAddressStr, "Utrecht");
+    EXPECT_EQ(s.CompanyLandCode, 32);
+    EXPECT_EQ(s.FileOwnerStr, "Owner Ltd");
+    EXPECT_EQ(s.ZIDNumber, 32000);
+    EXPECT_EQ(s.XYIDNumber, 49000);
+    EXPECT_TRUE(s.AnchoringUsed);
+    EXPECT_EQ(s.OwnRefLevelValueStr, "top of quay");
+    EXPECT_EQ(s.OwnCoorSysValueStr, "site grid");
+    EXPECT_TRUE(s.UseXYCoor);
+    EXPECT_EQ(s.CoorEastWest, 155000.5);
+    EXPECT_EQ(s.CoorNorthSouth, 463000.25);
+
+    // EMail
+    EXPECT_EQ(s.EMail_FromAddress, "rig@example.org");
+    EXPECT_EQ(s.EMail_ToAddress, "office@example.org");
+    EXPECT_EQ(s.EMail_SMPT, "smtp.example.org");
+    EXPECT_EQ(s.EMail_AccountName, "rig");
+    EXPECT_EQ(s.EMail_DefaultSubject, "Soundings of today");
+    EXPECT_EQ(s.EMail_Name, "Rig four");
+}
+
+// Saving what that file loaded writes every one of its keys into its section
+// with its value, apart from the keys with a rule of their own.
+TEST_F(SettingsFileTest, SavingWritesTheHandWrittenKeysInTheirSections) {
+    const std::filesystem::path handWritten =
+        std::filesystem::path(TERRAVOX_FIXTURES) / "settings" / "Terravox.ini";
+    std::filesystem::copy_file(handWritten, File);
+    TLoaded l = Load();
+    File = Folder / "Saved.ini";
+    Save(l.Settings, *l.Record);
+
+    const std::map<std::pair<std::string, std::string>, std::string> ruled = {
+        // Read, never written.
+        {{"General", "DepthSymDebugFunctie"}, "<missing>"},
+        {{"General", "UseSMP"}, "<missing>"},
+        // On after every load, and written as they are.
+        {{"Offset", "qc_OffsetEnabled"}, "1"},
+        {{"Offset", "fs_OffsetEnabled"}, "1"},
+        {{"Offset", "u_OffsetEnabled"}, "1"},
+        {{"Offset", "Qst_OffsetEnabled"}, "1"},
+        {{"Offset", "Qt_OffsetEnabled"}, "1"},
+    };
+    const TIniFile expected(handWritten, TIniMode::imBuffered);
+    const TIniFile saved(File, TIniMode::imBuffered);
+    ASSERT_EQ(expected.ReadSections().size(), 10u);
+    for (const std::string& section : expected.ReadSections()) {
+        for (const std::string& key : expected.ReadSection(section)) {
+            SCOPED_TRACE(section + "/" + key);
+            const auto rule = ruled.find({section, key});
+            EXPECT_EQ(saved.ReadString(section, key, "<missing>"),
+                      rule != ruled.end() ? rule->second
+                                          : expected.ReadString(section, key, "<none>"));
+        }
     }
 }
 
@@ -346,8 +515,8 @@ TEST_F(SettingsFileTest, AnUnreadableConeFileIsFlaggedAndForgotten) {
     ASSERT_NE(l.CalDevice, nullptr);
 }
 
-// The calibration named in the file is loaded, by the second reader when the
-// first refuses it, and the saved switches then reach its signals.
+// The calibration named in the file is loaded, whichever its layout, and the
+// saved switches then reach its signals.
 TEST_F(SettingsFileTest, LoadsTheChosenCalibrationInEitherLayout) {
     for (const char* fixture : {"cone_current.cal", "cone_older.cal"}) {
         SCOPED_TRACE(fixture);
