@@ -4,6 +4,7 @@
 #include "app/Screenshot.h"
 #include "app/SingleInstance.h"
 #include "app/mainform.h"
+#include "base/DiagnosticsLog.h"
 #include "base/Translate.h"
 #include "calibration/Certificate.h"
 #include "display/ChartFrm.h"
@@ -19,6 +20,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <iostream>
 
 // Usage: terravox [FILE...]; the files are opened as "Open cpt" would.
 // TERRAVOX_SCREENSHOT names a PNG file: once shown, the program draws the
@@ -52,6 +54,12 @@ int main(int argc, char* argv[]) {
     const QString localeDir = qEnvironmentVariable("TERRAVOX_LOCALEDIR", TERRAVOX_LOCALEDIR);
     terravox::SelectLanguage(language.LanguageStr, localeDir.toStdString());
 
+    // What went wrong, for whoever looks into a problem afterwards.
+    const terravox::TSystemClock wallClock;
+    terravox::TRotatingLogFile log(terravox::DiagnosticsLogFileName(folders), wallClock, {},
+                                   &std::cerr);
+    log.Info("Terravox started");
+
     terravox::TQtTimeSource time;
     terravox::TMainAppFormSeams seams{
         settingsFile,
@@ -63,6 +71,7 @@ int main(int argc, char* argv[]) {
             return terravox::CreateLoggerPort(settings.LoggerDevice, settings.Port,
                                               settings.CountsTo_mV, time);
         }};
+    seams.Diagnostics = &log;
     terravox::TMainAppForm mainForm(std::move(seams));
     const QString screenshot = qEnvironmentVariable("TERRAVOX_SCREENSHOT");
     if (screenshot.isEmpty()) {

@@ -41,6 +41,7 @@ namespace terravox {
 TMainAppForm::TMainAppForm(TMainAppFormSeams seams, QWidget* parent)
     : QMainWindow(parent), FSeams(std::move(seams)) {
     // No menu bar: the commands are on the tool bar and the "Projects" menu.
+    FContext.SetDiagnostics(FSeams.Diagnostics);
     FCurrentCPT = std::make_unique<TCpt>(FContext);
     FSettings.CertificatePassPhrase = FSeams.CertificatePassPhrase;
     ReadSettings(FSeams.SettingsFileName, FSeams.SettingsSeams, FSettings, *FCurrentCPT,

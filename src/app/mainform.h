@@ -35,6 +35,7 @@ namespace terravox {
 
 class IBeeper;
 class ICommentsDialog;
+class IDiagnostics;
 class IPrompts;
 class ISerialPort;
 class ITimeSource;
@@ -64,6 +65,8 @@ struct TMainAppFormSeams {
     IPrompts* Prompts = nullptr;
     ICommentsDialog* CommentsDialog = nullptr;
     IBeeper* Beeper = nullptr;
+    // Where failures are recorded; nullptr: standard error.
+    IDiagnostics* Diagnostics = nullptr;
 };
 
 class TMainAppForm : public QMainWindow,

@@ -3,6 +3,7 @@
 #include "base/Cp1252.h"
 
 #include <array>
+#include <cerrno>
 #include <fstream>
 #include <system_error>
 
@@ -18,7 +19,11 @@ std::string PathText(const std::filesystem::path& path) {
 } // namespace
 
 TFileError::TFileError(const std::string& what, const std::filesystem::path& path)
-    : std::runtime_error(what + ": " + PathText(path)), FPath(path) {}
+    : std::runtime_error(what + ": " + PathText(path)), FPath(path), FReason(what) {}
+
+std::string WithSystemReason(const std::string& what, int error) {
+    return error == 0 ? what : what + " (" + std::generic_category().message(error) + ")";
+}
 
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
     std::error_code ec;
@@ -93,14 +98,15 @@ void WriteTextLines(const std::filesystem::path& path, const std::vector<std::st
 namespace {
 
 void AppendBytes(const std::filesystem::path& path, const std::string& bytes) {
+    errno = 0;
     std::ofstream out(path, std::ios::binary | std::ios::app);
     if (!out) {
-        throw TFileError("Cannot open the file for appending", path);
+        throw TFileError(WithSystemReason("Cannot open the file for appending", errno), path);
     }
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.flush();
     if (!out) {
-        throw TFileError("Cannot append to the file", path);
+        throw TFileError(WithSystemReason("Cannot append to the file", errno), path);
     }
 }
 
@@ -144,16 +150,18 @@ void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view b
         fs::remove(temp, ignored);
     };
     {
+        errno = 0;
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) {
-            throw TFileError("Cannot create a temporary file", temp);
+            throw TFileError(WithSystemReason("Cannot create a temporary file", errno), temp);
         }
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.flush();
         out.close();
         if (!out) {
+            const int error = errno;
             removeTemp();
-            throw TFileError("Cannot write the file", path);
+            throw TFileError(WithSystemReason("Cannot write the file", error), path);
         }
     }
     if (replacing) {

@@ -14,10 +14,17 @@ class TFileError : public std::runtime_error {
 public:
     TFileError(const std::string& what, const std::filesystem::path& path);
     const std::filesystem::path& Path() const { return FPath; }
+    // What went wrong, without the file's name.
+    const std::string& Reason() const { return FReason; }
 
 private:
     std::filesystem::path FPath;
+    std::string FReason;
 };
+
+// `what` followed by the system's text for the error number in brackets;
+// `what` alone for 0. Read errno right after the call that failed.
+std::string WithSystemReason(const std::string& what, int error);
 
 // The raw bytes of a file; nothing when it is missing or cannot be read.
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);

@@ -76,6 +76,7 @@ TFolderEnvironment TFolderEnvironment::FromProcess() {
     TFolderEnvironment env;
     env.Home = EnvText("HOME");
     env.XdgConfigHome = EnvText("XDG_CONFIG_HOME");
+    env.XdgStateHome = EnvText("XDG_STATE_HOME");
     env.AppData = EnvText("APPDATA");
     env.UserProfile = EnvText("USERPROFILE");
 #ifdef _WIN32
@@ -91,6 +92,17 @@ fs::path GetAPPDataDocsAndSettingsLocationAndMake(const TFolderEnvironment& env)
 
 fs::path SettingsFileName(const TFolderEnvironment& env) {
     return GetAPPDataDocsAndSettingsLocationAndMake(env) / "Terravox.ini";
+}
+
+fs::path DiagnosticsLogFileName(const TFolderEnvironment& env) {
+    fs::path folder;
+    if (env.Windows)
+        folder = fs::path(env.AppData) / "Terravox";
+    else if (!env.XdgStateHome.empty())
+        folder = fs::path(env.XdgStateHome) / "terravox";
+    else
+        folder = fs::path(env.Home) / ".local" / "state" / "terravox";
+    return MakeFolder(folder) / "terravox.log";
 }
 
 fs::path GetMyDocsAndSettingsLocationAndMake(const TFolderEnvironment& env,

@@ -10,6 +10,7 @@ namespace terravox {
 struct TFolderEnvironment {
     std::string Home;          // $HOME
     std::string XdgConfigHome; // $XDG_CONFIG_HOME; empty is unset
+    std::string XdgStateHome;  // $XDG_STATE_HOME; empty is unset
     std::string AppData;       // %APPDATA% (Windows)
     std::string UserProfile;   // %USERPROFILE% (Windows)
     bool Windows = false;
@@ -21,6 +22,10 @@ struct TFolderEnvironment {
 std::filesystem::path GetAPPDataDocsAndSettingsLocationAndMake(const TFolderEnvironment& env);
 // The settings file "Terravox.ini" in that folder.
 std::filesystem::path SettingsFileName(const TFolderEnvironment& env);
+// The program's log file: "terravox.log" in the user's state folder
+// ($XDG_STATE_HOME or ~/.local/state, + "terravox"; on Windows the
+// application-data folder + "Terravox"), the folder created when missing.
+std::filesystem::path DiagnosticsLogFileName(const TFolderEnvironment& env);
 // The user's documents folder + "Terravox" (+ SubDir); the last level is
 // created when missing.
 std::filesystem::path GetMyDocsAndSettingsLocationAndMake(const TFolderEnvironment& env,

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "base/Clock.h"
+#include "base/Diagnostics.h"
 
 #include <array>
+#include <iostream>
 
 namespace terravox {
 
@@ -16,7 +18,8 @@ struct TValueRecAFric {
 
 // The few values that are process-wide in the acquisition (the logger's counts
 // per millivolt, the stroke tables of the friction-jacket cone, the sounding
-// acquisition works on, the decimal separator). They live in one object that
+// acquisition works on, the decimal separator), with the clock and the
+// diagnostics sink. They live in one object that
 // is passed in, so tests can build several independent worlds.
 class TProcessContext {
 public:
@@ -50,9 +53,18 @@ public:
     // The clock must outlive the context; nullptr restores the system clock.
     void SetClock(const IWallClock* clock) { FClock = clock; }
 
+    // Where failures are recorded; standard error until one is set.
+    IDiagnostics& Diagnostics() const {
+        return FDiagnostics != nullptr ? *FDiagnostics : FStandardError;
+    }
+    // The sink must outlive the context; nullptr restores standard error.
+    void SetDiagnostics(IDiagnostics* diagnostics) { FDiagnostics = diagnostics; }
+
 private:
     TSystemClock FSystemClock;
     const IWallClock* FClock = nullptr;
+    mutable TStreamDiagnostics FStandardError{std::cerr, "terravox: "};
+    IDiagnostics* FDiagnostics = nullptr;
 };
 
 } // namespace terravox

@@ -37,6 +37,17 @@ TEST(AppFoldersTest, LinuxFoldersFollowTheXdgSettings) {
     EXPECT_EQ(DefaultInstrumentDir(root), root / "Instruments");
 }
 
+TEST(AppFoldersTest, TheLogFileGoesToTheUsersStateFolder) {
+    TTempFolder folder;
+    TFolderEnvironment env;
+    env.Home = (folder / "home").string();
+    EXPECT_EQ(DiagnosticsLogFileName(env),
+              folder / "home" / ".local" / "state" / "terravox" / "terravox.log");
+    EXPECT_TRUE(fs::is_directory(folder / "home" / ".local" / "state" / "terravox"));
+    env.XdgStateHome = (folder / "state").string();
+    EXPECT_EQ(DiagnosticsLogFileName(env), folder / "state" / "terravox" / "terravox.log");
+}
+
 TEST(AppFoldersTest, StoredWindowsPathsGetThisPlatformsSeparators) {
     const char separator = static_cast<char>(fs::path::preferred_separator);
     const std::string s(1, separator);

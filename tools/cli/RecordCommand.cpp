@@ -10,6 +10,7 @@
 #include "StopSignals.h"
 #include "WrittenFiles.h"
 #include "acquisition/SoundingProcedure.h"
+#include "base/Diagnostics.h"
 #include "base/ManualTimeSource.h"
 #include "calibration/Certificate.h"
 #include "files/TvoFileWriterFactory.h"
@@ -110,7 +111,9 @@ int RunRecordCommand(const std::vector<std::string>& args, TCliStreams streams) 
                                      : fs::absolute(options->SettingsFile),
                                  {GetMyDocsAndSettingsLocationAndMake(folders), nullptr}};
     TAppSettings settings;
+    TStreamDiagnostics diagnostics(streams.Err, "terravox-cli: ");
     TProcessContext context;
+    context.SetDiagnostics(&diagnostics);
     TCpt currentCpt(context);
     std::unique_ptr<TCalDevice> calDevice;
     settings.CertificatePassPhrase = GetCertificatePassPhrase(ProcessEnvironment(), ProcessFiles());

@@ -1,6 +1,7 @@
 #include "SignalsCommand.h"
 
 #include "acquisition/ZeroReading.h"
+#include "base/Diagnostics.h"
 #include "base/NumberText.h"
 #include "calibration/CalIniFile.h"
 #include "calibration/Certificate.h"
@@ -105,7 +106,9 @@ int RunSignalsCommand(const std::vector<std::string>& args, TCliStreams streams)
         return ExitUsage;
     }
 
+    TStreamDiagnostics diagnostics(streams.Err, "terravox-cli: ");
     TProcessContext context;
+    context.SetDiagnostics(&diagnostics);
     context.CountsTo_mV = options->CountsPerMv;
     TAppSettings settings;
     settings.Use_U_if_pressent = options->UseU;
