@@ -143,6 +143,7 @@ std::string TSoundingProcedure::GetStateDescription(TSoundingStates state) {
 void TSoundingProcedure::MainTickTimerTimer() {
     const bool calMessage = FSeams.Settings.CalFileCorruptOrDamaged && !FCalFileMessageShown;
     ShowCalFileDamagedOnce();
+    ShowSoundingFileWarning();
     FSeams.MainView.ShowStateDescription(GetStateDescription());
     // A box or dialog of a step keeps the tick running underneath it; the
     // step must not run again (and stack another box) until it is closed.
@@ -168,6 +169,18 @@ void TSoundingProcedure::ShowCalFileDamagedOnce() {
     FCalFileMessageShown = true;
     const TStepGuard showing(FStepRunning);
     FSeams.Prompts.Error(tr(CalFileDamagedText));
+}
+
+// The line handler cannot show a box: a sounding file that stopped taking
+// records is reported here, once per episode.
+void TSoundingProcedure::ShowSoundingFileWarning() {
+    if (!FSoundingFile || FStepRunning)
+        return;
+    const std::optional<std::string> warning = FSoundingFile->TakeWriteWarning();
+    if (!warning)
+        return;
+    const TStepGuard showing(FStepRunning);
+    FSeams.Prompts.Warning(*warning);
 }
 
 void TSoundingProcedure::RunStateWork() {

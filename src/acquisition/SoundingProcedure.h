@@ -132,6 +132,7 @@ private:
 
     void RunStateWork();
     void ShowCalFileDamagedOnce();
+    void ShowSoundingFileWarning();
     void StartZeroReadingBefore();
     void AcceptZeroReadingBefore();
     void AcceptZeroReadingAfter();

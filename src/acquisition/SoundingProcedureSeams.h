@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace terravox {
@@ -35,6 +36,10 @@ struct TAppSettings;
 class ISoundingFileWriter : public ICptSoundingFileWriter {
 public:
     virtual void WriteCPT_TALVO_LOGFile_header(const TCpt& ASounding, bool BeforeStart) = 0;
+    // A data record that cannot be written is kept and written later; the
+    // first failure of such an episode leaves a warning for the operator,
+    // taken here by the main tick. A writer that keeps nothing back has none.
+    virtual std::optional<std::string> TakeWriteWarning() { return std::nullopt; }
 };
 
 // Makes the writer for a sounding that is about to be recorded; the

@@ -1,7 +1,10 @@
 #include "files/TVXLogFile.h"
 
+#include "base/Diagnostics.h"
+#include "base/FileMedium.h"
 #include "base/IniFile.h"
 #include "base/NumberText.h"
+#include "base/TextFile.h"
 #include "base/Translate.h"
 #include "calibration/CalIniFile.h"
 #include "files/DecimalSeparatorScope.h"
@@ -251,25 +254,81 @@ std::string PPDTSection(const TCpt& s) {
 } // namespace
 
 struct TTvoFileWriter::TState {
-    explicit TState(std::filesystem::path file) : Store(std::move(file)) {}
+    TState(std::filesystem::path file, IFileMedium& medium) : Store(std::move(file), medium) {}
     TTvoFileStore Store;
+    // Data records not written yet, oldest first, and the "Samples" value of
+    // the newest.
+    TTvoFileStore::TEntries Pending;
+    std::string PendingSamples;
 };
 
 TTvoFileWriter::TTvoFileWriter(const TTvoWriterSeams& seams) : FSeams(seams) {}
 
 TTvoFileWriter::~TTvoFileWriter() = default;
 
+IFileMedium& TTvoFileWriter::Medium() {
+    if (FSeams.Medium != nullptr) {
+        return *FSeams.Medium;
+    }
+    if (!FLocalDisk) {
+        FLocalDisk = std::make_unique<TLocalDisk>();
+    }
+    return *FLocalDisk;
+}
+
 TTvoFileWriter::TState& TTvoFileWriter::StateFor(const TCpt& ASounding) {
     const std::filesystem::path file = TCpt::GetTALVOName(ASounding.FileName);
     if (!FState || FState->Store.FileName() != file) {
-        FState = std::make_unique<TState>(file);
+        FState = std::make_unique<TState>(file, Medium());
     }
     return *FState;
 }
 
+void TTvoFileWriter::WritePending(TState& state) {
+    if (state.Pending.empty()) {
+        return;
+    }
+    state.Store.Append("Data", state.Pending, state.PendingSamples);
+    if (FFailing) {
+        FSeams.Context.Diagnostics().Info(
+            "The sounding file can be written again; " +
+                IntToStr(static_cast<std::int64_t>(state.Pending.size())) +
+                " records kept in memory were written",
+            state.Store.FileName().string());
+    }
+    state.Pending.clear();
+    FFailing = false;
+}
+
+void TTvoFileWriter::NoteWriteFailure(const TState& state, const std::exception& error) {
+    if (FFailing) {
+        return;
+    }
+    FFailing = true;
+    const std::string file = state.Store.FileName().string();
+    const auto* fileError = dynamic_cast<const TFileError*>(&error);
+    const std::string reason = fileError != nullptr ? fileError->Reason() : error.what();
+    FWarning = tr("Could not write to the sounding file") + " " + file + ": " + reason + ". " +
+               tr("The samples are kept in memory and written as soon as the file can be "
+                  "written again.");
+    FSeams.Context.Diagnostics().Exception(
+        TDiagnosticLevel::dlError, "Could not write a record; it is kept in memory", error, file);
+}
+
+std::optional<std::string> TTvoFileWriter::TakeWriteWarning() {
+    return std::exchange(FWarning, std::nullopt);
+}
+
+std::size_t TTvoFileWriter::PendingRecords() const {
+    return FState ? FState->Pending.size() : 0;
+}
+
 void TTvoFileWriter::WriteCPT_TALVO_LOGFile_header(const TCpt& ASounding, bool BeforeStart) {
     const TDecimalSeparatorScope separator(FSeams.Context, '.');
-    TTvoFileStore& store = StateFor(ASounding).Store;
+    TState& state = StateFor(ASounding);
+    // The records come first: the header never waits for them, nor they for it.
+    WritePending(state);
+    TTvoFileStore& store = state.Store;
     store.Sync();
     TIniFile& ini = store.Model();
     try {
@@ -315,9 +374,17 @@ void TTvoFileWriter::WriteDataRecord(const TCpt& ASounding, std::string_view Raw
         }
     }
     const std::string number = IntToStr(static_cast<std::int64_t>(n));
-    StateFor(ASounding).Store.Append(
-        "Data", {{"C" + number, TvoDataRecord(ASounding, RawDigString, Depth, PenetrationLength)}},
-        number);
+    TState& state = StateFor(ASounding);
+    state.Pending.emplace_back("C" + number,
+                               TvoDataRecord(ASounding, RawDigString, Depth, PenetrationLength));
+    state.PendingSamples = number;
+    try {
+        WritePending(state);
+    } catch (const std::exception& error) {
+        // Called for every sample under the line handler: the record waits in
+        // memory, the operator is warned through the main tick.
+        NoteWriteFailure(state, error);
+    }
 }
 
 void TTvoFileWriter::WritePPDT_header(const TCpt& ASounding, double Depth_cm) {
@@ -325,7 +392,9 @@ void TTvoFileWriter::WritePPDT_header(const TCpt& ASounding, double Depth_cm) {
         return;
     }
     const TDecimalSeparatorScope separator(FSeams.Context, '.');
-    TTvoFileStore& store = StateFor(ASounding).Store;
+    TState& state = StateFor(ASounding);
+    WritePending(state);
+    TTvoFileStore& store = state.Store;
     store.Sync();
     try {
         const std::string section = PPDTSection(ASounding);
@@ -352,12 +421,13 @@ void TTvoFileWriter::WritePPDT_Data_log(const TCpt& ASounding) {
     const TDispValue& sample = test->PPDVarsList().back();
     const std::string m = IntToStr(test->SampleCount());
     const std::string prefix = "S" + m;
-    StateFor(ASounding).Store.Append(
-        PPDTSection(ASounding),
-        {{prefix + "U", MyFloatToStrF(sample.Value, 3)},
-         {prefix + "qc", MyFloatToStrF(sample.QcValue, 3)},
-         {prefix + "T", IntToStr(test->CalcTimeInSec(sample.TickCount))}},
-        m);
+    TState& state = StateFor(ASounding);
+    WritePending(state);
+    state.Store.Append(PPDTSection(ASounding),
+                       {{prefix + "U", MyFloatToStrF(sample.Value, 3)},
+                        {prefix + "qc", MyFloatToStrF(sample.QcValue, 3)},
+                        {prefix + "T", IntToStr(test->CalcTimeInSec(sample.TickCount))}},
+                       m);
 }
 
 void WriteZeroStartCPT_LOGFileInOpenIni(const TCpt& ASounding, TIniFile& IniFile) {

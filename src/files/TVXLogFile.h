@@ -6,13 +6,16 @@
 #include "acquisition/SoundingStates.h"
 #include "model/CPTclass.h"
 
+#include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace terravox {
 
+class IFileMedium;
 class TCalDevice;
 class TIniFile;
 class TProcessContext;
@@ -27,11 +30,19 @@ struct TTvoWriterSeams {
     // The calibration device of the selected instrument; its sections go into
     // the header. May be nullptr (no calibration sections).
     TCalDevice* CalDevice = nullptr;
+    // Where the file is written; nullptr is this machine's disk.
+    IFileMedium* Medium = nullptr;
 };
 
 // Writes the sounding file of one sounding, named from its FileName. Every
 // call leaves a complete, readable file on disk; a failure throws TFileError
 // and leaves the file as it was before the call.
+//
+// A data record that cannot be written (disk full, medium gone) is kept in
+// memory, in order, with every later one, and written before the next record
+// or header: recording goes on, and once the medium is back the file holds
+// every sample. The first failure of such an episode is recorded and leaves a
+// warning for the operator (TakeWriteWarning).
 //
 // The section that grows ("Data" while recording, the newest "PPDT"+k during
 // a dissipation test) is kept last in the file with its "Samples" entry as the
@@ -47,20 +58,36 @@ public:
     // shifts and the data format; `BeforeStart` writes "N.A." for the times
     // at the end and "Samples" = 0.
     void WriteCPT_TALVO_LOGFile_header(const TCpt& ASounding, bool BeforeStart);
-    // One data record (WriteCPT_TALVO_LOGFile_dataline).
+    // One data record (WriteCPT_TALVO_LOGFile_dataline), with the records
+    // kept back before it; never throws for a write that fails.
     void WriteDataRecord(const TCpt& ASounding, std::string_view RawDigString, double Depth,
                          double PenetrationLength) override;
     // Nothing when the sounding has no dissipation test.
     void WritePPDT_header(const TCpt& ASounding, double Depth_cm);
     void WritePPDT_Data_log(const TCpt& ASounding);
 
+    // The operator's warning of a write failure that began since the last
+    // call; nothing when there is none. Once writing works again, a later
+    // failure warns again.
+    std::optional<std::string> TakeWriteWarning();
+    // Records not written yet.
+    std::size_t PendingRecords() const;
+
 private:
     struct TState;
     // The store of the sounding's file, reloaded when the name changed.
     TState& StateFor(const TCpt& ASounding);
+    IFileMedium& Medium();
+    // Writes the kept records; throws as the store does.
+    void WritePending(TState& state);
+    void NoteWriteFailure(const TState& state, const std::exception& error);
 
     TTvoWriterSeams FSeams;
+    std::unique_ptr<IFileMedium> FLocalDisk;
     std::unique_ptr<TState> FState;
+    // A failure episode is running; its warning waits for the operator.
+    bool FFailing = false;
+    std::optional<std::string> FWarning;
 };
 
 // The three zero-shift sections of the header. `NotAvailable` writes "N.A."

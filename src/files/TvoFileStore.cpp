@@ -77,16 +77,27 @@ std::string EntryLine(std::string_view key, std::string_view value) {
 
 } // namespace
 
-TTvoFileStore::TTvoFileStore(std::filesystem::path fileName) : FFileName(std::move(fileName)) {}
+TTvoFileStore::TTvoFileStore(std::filesystem::path fileName, IFileMedium& medium)
+    : FFileName(std::move(fileName)), FMedium(medium) {}
 
 void TTvoFileStore::Load() {
-    const std::optional<std::string> bytes = ReadFileBytes(FFileName);
+    const std::optional<std::string> bytes = FMedium.Read(FFileName);
     FModel.SetText(bytes ? Cp1252ToUtf8(*bytes) : std::string());
     FTail.clear();
     FTailSamples.reset();
     FLoaded = true;
+    FOwnWriteFailed = false;
     // Where its sections stand is not known: the next change rewrites it.
     FNeedsSave = true;
+}
+
+bool TTvoFileStore::DiskAsLeft() {
+    const std::optional<std::uintmax_t> size = FMedium.Size(FFileName);
+    if (!size || *size != FSize) {
+        return false;
+    }
+    return FTailBytes.empty() ||
+           FMedium.ReadAt(FFileName, FSize - FTailBytes.size(), FTailBytes.size()) == FTailBytes;
 }
 
 void TTvoFileStore::Sync() {
@@ -94,19 +105,17 @@ void TTvoFileStore::Sync() {
         Load();
         return;
     }
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(FFileName, error);
-    bool same = !error && size == FSize;
-    if (same && !FTailBytes.empty()) {
-        std::ifstream in(FFileName, std::ios::binary);
-        std::string tail(FTailBytes.size(), '\0');
-        in.seekg(static_cast<std::streamoff>(FSize - FTailBytes.size()));
-        same =
-            in.read(tail.data(), static_cast<std::streamsize>(tail.size())) && tail == FTailBytes;
-    }
-    if (!same) {
+    if (!FOwnWriteFailed && !DiskAsLeft()) {
         Load();
     }
+}
+
+void TTvoFileStore::OwnWriteFailed() {
+    if (DiskAsLeft()) {
+        return;
+    }
+    FOwnWriteFailed = true;
+    FNeedsSave = true;
 }
 
 void TTvoFileStore::SetTail(std::string_view section) {
@@ -143,57 +152,45 @@ void TTvoFileStore::Save() {
     }
     std::string bytes = Utf8ToCp1252(JoinLinesCrLf(lines)) + tailLine;
     try {
-        ReplaceFileAtomically(FFileName, bytes);
+        FMedium.Replace(FFileName, bytes);
     } catch (const TFileError&) {
-        Invalidate();
+        // The old file stays whole; the next change writes the whole content.
+        FNeedsSave = true;
         throw;
     }
     FSize = bytes.size();
     FTailBytes = std::move(tailLine);
     FNeedsSave = false;
+    FOwnWriteFailed = false;
 }
 
 bool TTvoFileStore::TryAppendInPlace(const std::string& bytes) {
-    std::fstream file(FFileName, std::ios::in | std::ios::out | std::ios::binary);
-    if (!file.is_open() || !file.seekg(0, std::ios::end) ||
-        static_cast<std::uintmax_t>(file.tellg()) != FSize) {
+    if (!DiskAsLeft()) {
         return false;
     }
-    const auto offset = static_cast<std::streamoff>(FSize - FTailBytes.size());
-    std::string onDisk(FTailBytes.size(), '\0');
-    if (!file.seekg(offset) ||
-        !file.read(onDisk.data(), static_cast<std::streamsize>(onDisk.size())) ||
-        onDisk != FTailBytes) {
-        return false;
-    }
-    // One write, then flush: a program killed now leaves the old last line
-    // or the new lines, and a reader takes every complete record either way.
-    file.seekp(offset);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.flush();
-    if (!file) {
-        // Put the old end back so the file is as it was before the call.
-        file.clear();
-        file.seekp(offset);
-        file.write(FTailBytes.data(), static_cast<std::streamsize>(FTailBytes.size()));
-        file.close();
-        std::error_code ignored; // best effort: the error below is what counts
-        std::filesystem::resize_file(FFileName, FSize, ignored);
-        Invalidate();
-        throw TFileError("Could not append to the file", FFileName);
+    const std::uintmax_t offset = FSize - FTailBytes.size();
+    // The whole block in one write: a program killed now leaves the old last
+    // line or the new lines, and a reader takes every complete record.
+    try {
+        FMedium.WriteAt(FFileName, offset, bytes);
+    } catch (const TFileError&) {
+        // Put the old end back: those bytes were on the disk before, so they
+        // fit again; then cut what the failed write added.
+        try {
+            FMedium.WriteAt(FFileName, offset, FTailBytes);
+            FMedium.Truncate(FFileName, FSize);
+        } catch (const TFileError&) {
+            // Checked below: what is left is rewritten whole next time.
+        }
+        OwnWriteFailed();
+        throw;
     }
     return true;
 }
 
 void TTvoFileStore::Append(std::string_view section, const TEntries& entries,
                            std::string_view samples) {
-    try {
-        AppendEntries(section, entries, samples);
-    } catch (const std::exception&) {
-        // Memory may hold what the disk does not: start from the file next time.
-        Invalidate();
-        throw;
-    }
+    AppendEntries(section, entries, samples);
 }
 
 void TTvoFileStore::AppendEntries(std::string_view section, const TEntries& entries,

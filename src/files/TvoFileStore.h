@@ -4,6 +4,7 @@
 // change leaves a complete file on disk and a new record costs one small write
 // whatever the file's length.
 
+#include "base/FileMedium.h"
 #include "base/IniFile.h"
 
 #include <cstdint>
@@ -23,12 +24,16 @@ namespace terravox {
 // whole file atomically. No file handle stays open between calls.
 //
 // When the file on disk is not what the store last wrote (another program
-// touched it, or a write failed), the store reloads it before changing it.
+// touched it), the store reloads it before changing it. When a write of its
+// own failed and may have left part of it behind, the store keeps its content
+// and writes the whole file anew the next time: the disk never keeps a torn
+// line of ours.
 class TTvoFileStore {
 public:
     using TEntries = std::vector<std::pair<std::string, std::string>>;
 
-    explicit TTvoFileStore(std::filesystem::path fileName);
+    // The medium must outlive the store.
+    TTvoFileStore(std::filesystem::path fileName, IFileMedium& medium);
 
     const std::filesystem::path& FileName() const { return FFileName; }
 
@@ -52,20 +57,30 @@ public:
     // Sync): call it without unsaved changes in Model(). Throws TFileError,
     // leaving the file as it was.
     void Append(std::string_view section, const TEntries& entries, std::string_view samples);
-    // Forgets the content; the next call reloads the file.
-    void Invalidate() { FLoaded = false; }
+    // Forgets the content; the next call reloads the file. Not while the disk
+    // may hold part of a failed write of ours: the content is then what the
+    // next change writes whole.
+    void Invalidate() { FLoaded = FLoaded && FOwnWriteFailed; }
 
 private:
+    // A write of ours failed: rewrite the whole file next time, unless the
+    // disk shows the file as it was before the write.
+    void OwnWriteFailed();
+    bool DiskAsLeft();
     void Load();
     void AppendEntries(std::string_view section, const TEntries& entries, std::string_view samples);
     // The fast path; false when the file is not as expected.
     bool TryAppendInPlace(const std::string& bytes);
 
     std::filesystem::path FFileName;
+    IFileMedium& FMedium;
     TIniFile FModel;
     bool FLoaded = false;
     // The layout on disk differs from the model's (tail moved, reloaded).
     bool FNeedsSave = true;
+    // The disk may hold part of a failed write of ours: the model, not the
+    // disk, is the content.
+    bool FOwnWriteFailed = false;
     std::string FTail;
     std::optional<std::string> FTailSamples;
     // What the store last left on disk: the file size and the bytes of the

@@ -16,6 +16,7 @@ public:
                          double PenetrationLength) override {
         FWriter.WriteDataRecord(ASounding, RawDigString, Depth, PenetrationLength);
     }
+    std::optional<std::string> TakeWriteWarning() override { return FWriter.TakeWriteWarning(); }
 
 private:
     TTvoFileWriter FWriter;
@@ -25,7 +26,7 @@ private:
 
 std::unique_ptr<ISoundingFileWriter> TTvoFileWriterFactory::CreateSoundingFileWriter() {
     return std::make_unique<TTvoSoundingFile>(
-        TTvoWriterSeams{FContext, FSettings, FSoundingStates, FCalDevice});
+        TTvoWriterSeams{FContext, FSettings, FSoundingStates, FCalDevice, FMedium});
 }
 
 } // namespace terravox

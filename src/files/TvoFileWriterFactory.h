@@ -9,6 +9,7 @@
 
 namespace terravox {
 
+class IFileMedium;
 class TCalDevice;
 class TProcessContext;
 struct TAppSettings;
@@ -20,10 +21,12 @@ struct TAppSettings;
 class TTvoFileWriterFactory final : public ISoundingFileWriterFactory {
 public:
     // All must outlive the factory and its writers; CalDevice may be nullptr.
+    // `medium` nullptr writes to this machine's disk.
     TTvoFileWriterFactory(TProcessContext& context, const TAppSettings& settings,
-                          const TSoundingStates& SoundingStates, TCalDevice* CalDevice)
+                          const TSoundingStates& SoundingStates, TCalDevice* CalDevice,
+                          IFileMedium* medium = nullptr)
         : FContext(context), FSettings(settings), FSoundingStates(SoundingStates),
-          FCalDevice(CalDevice) {}
+          FCalDevice(CalDevice), FMedium(medium) {}
 
     std::unique_ptr<ISoundingFileWriter> CreateSoundingFileWriter() override;
 
@@ -32,6 +35,7 @@ private:
     const TAppSettings& FSettings;
     const TSoundingStates& FSoundingStates;
     TCalDevice* FCalDevice;
+    IFileMedium* FMedium;
 };
 
 } // namespace terravox

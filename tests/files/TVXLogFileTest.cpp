@@ -288,25 +288,122 @@ TEST(TvoWriter, AFileChangedByAnotherProgramIsReloadedBeforeTheNextRecord) {
     EXPECT_FALSE(ini.ReadString("Data", "C2", "").empty());
 }
 
-TEST(TvoWriter, AFailedWriteThrowsLeavesTheFileAndRestoresTheSeparator) {
+TEST(TvoWriter, AFailedHeaderThrowsLeavesTheFileAndRestoresTheSeparator) {
     TTvoWorld w;
     w.Writer->WriteCPT_TALVO_LOGFile_header(w.Sounding, true);
     w.AddLine(Line1, true);
     const std::string before = FileText(w.File());
     w.Context.DecimalSeparator = ',';
-    // The sounding's file name now points into a folder that does not exist.
-    const std::string name = w.Sounding.FileName;
-    w.Sounding.FileName = (w.Dir.Path() / "missing" / "T01.GEF").string();
+    w.Medium.Full = true;
     EXPECT_THROW(w.Writer->WriteCPT_TALVO_LOGFile_header(w.Sounding, false), TFileError);
-    EXPECT_THROW(w.AddLine(Line2), TFileError);
     EXPECT_EQ(w.Context.DecimalSeparator, ',');
-    w.Sounding.FileName = name;
     EXPECT_EQ(FileText(w.File()), before);
     // The writer carries on from the file once it can write again.
-    w.AddLine(Line3);
+    w.Medium.Full = false;
+    w.AddLine(Line2);
     const TIniFile ini(w.File(), TIniMode::imBuffered);
-    EXPECT_EQ(ini.ReadString("Data", "Samples", ""), "3");
-    EXPECT_TRUE(ini.ReadString("Data", "C2", "").empty());
+    EXPECT_EQ(ini.ReadString("Data", "Samples", ""), "2");
+    EXPECT_FALSE(ini.ReadString("Data", "C2", "").empty());
+}
+
+// The keys of the file's "Data" section in order, each line checked whole:
+// a record ends with its raw logger line, the file with a line end.
+std::vector<std::string> WholeDataKeys(const std::filesystem::path& file) {
+    const std::string text = FileText(file);
+    EXPECT_TRUE(text.size() >= 2 && text.substr(text.size() - 2) == "\r\n") << "torn end";
+    std::vector<std::string> keys;
+    bool inData = false;
+    for (const std::string& line : SplitLines(text)) {
+        if (!line.empty() && line.front() == '[') {
+            inData = line == "[Data]";
+            continue;
+        }
+        if (!inData || line.empty())
+            continue;
+        const std::size_t equals = line.find('=');
+        EXPECT_NE(equals, std::string::npos) << "torn line: " << line;
+        const std::string key = line.substr(0, equals);
+        if (key.front() == 'C') {
+            EXPECT_EQ(line.back(), '|') << "torn record: " << line;
+        }
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+std::vector<std::string> DataKeysUpTo(int samples) {
+    std::vector<std::string> keys{"Format"};
+    for (int n = 1; n <= samples; ++n)
+        keys.push_back("C" + std::to_string(n));
+    keys.push_back("Samples");
+    return keys;
+}
+
+std::vector<double> ReadBackQc(TTvoWorld& w) {
+    TCpt back(w.Context);
+    EXPECT_TRUE(ReadCPT_TALVO_LOGFile(back, w.File(), w.Settings));
+    std::vector<double> values;
+    if (const TSignal* qc = back.getSignal(TSignalIdent::qc))
+        for (const TSignalValue& v : qc->ValueList())
+            values.push_back(v.Value);
+    return values;
+}
+
+// The disk fills up during the push: recording goes on, every record is kept
+// in memory in order, the file never keeps a torn line of ours, one warning
+// names the file and the reason, and once there is room the file holds every
+// sample. A disk that cannot even be shortened leaves part of a failed write
+// behind until the file is rewritten whole.
+TEST(TvoWriter, RecordsThatCannotBeWrittenWaitInMemoryAndFollowInOrder) {
+    for (const bool truncateFails : {false, true}) {
+        SCOPED_TRACE(truncateFails ? "cannot shorten" : "can shorten");
+        TTvoWorld w;
+        w.Diagnostics.ExpectErrors();
+        w.Writer->WriteCPT_TALVO_LOGFile_header(w.Sounding, true);
+        w.AddLine(Line1, true);
+        w.AddLine(Line2);
+        w.Medium.Full = true;
+        w.Medium.Room = 20;
+        w.Medium.TruncateFails = truncateFails;
+        const std::vector<const char*> lines{Line3, Line1, Line2, Line3};
+        for (const char* line : lines) {
+            ASSERT_NO_THROW(w.AddLine(line));
+            if (!truncateFails) {
+                EXPECT_EQ(WholeDataKeys(w.File()), DataKeysUpTo(2));
+            }
+        }
+        EXPECT_EQ(w.Writer->PendingRecords(), 4U);
+        EXPECT_GE(w.Medium.FailedWrites, 4);
+
+        const std::optional<std::string> warning = w.Writer->TakeWriteWarning();
+        ASSERT_TRUE(warning.has_value());
+        EXPECT_EQ(*warning, "Could not write to the sounding file " + w.File().string() + ": " +
+                                testing::TFailingMedium::Reason +
+                                ". The samples are kept in memory and written as soon as the "
+                                "file can be written again.");
+        EXPECT_FALSE(w.Writer->TakeWriteWarning().has_value()) << "one warning per episode";
+        const auto errors = w.Diagnostics.Of(TDiagnosticLevel::dlError);
+        ASSERT_EQ(errors.size(), 1U);
+        EXPECT_EQ(errors[0].File, w.File().string());
+
+        w.Medium.Full = false;
+        w.AddLine(Line1);
+        EXPECT_EQ(w.Writer->PendingRecords(), 0U);
+        EXPECT_EQ(WholeDataKeys(w.File()), DataKeysUpTo(7));
+        EXPECT_EQ(ReadBackQc(w), (std::vector<double>{50.0, 60.5, 40.0, 50.0, 60.5, 40.0, 50.0}));
+
+        // A later failure is a new episode with its own warning; the final
+        // header waits for room and then writes the kept record before it.
+        w.Medium.Full = true;
+        w.AddLine(Line2);
+        EXPECT_TRUE(w.Writer->TakeWriteWarning().has_value());
+        EXPECT_THROW(w.Writer->WriteCPT_TALVO_LOGFile_header(w.Sounding, false), TFileError);
+        w.Medium.Full = false;
+        w.Writer->WriteCPT_TALVO_LOGFile_header(w.Sounding, false);
+        EXPECT_EQ(WholeDataKeys(w.File()), DataKeysUpTo(8));
+        EXPECT_EQ(ReadBackQc(w).size(), 8U);
+        EXPECT_EQ(w.Diagnostics.Of(TDiagnosticLevel::dlError).size(), 2U);
+    }
 }
 
 TEST(TvoWriter, SectionLineBreaksAreNotDoubled) {

@@ -4,6 +4,8 @@
 // fixed clock, with an instrument loaded from the calibration fixtures.
 
 #include "../base/TempFolder.h"
+#include "FailingMedium.h"
+#include "TestDiagnostics.h"
 #include "acquisition/SoundingStates.h"
 #include "base/Clock.h"
 #include "base/DateTime.h"
@@ -48,12 +50,13 @@ public:
     explicit TTvoWorld(const std::string& coneFile = Fixtures + "/cli/cone_cfp.cal")
         : Sounding(Context) {
         Context.SetClock(&Clock);
+        Context.SetDiagnostics(&Diagnostics);
         Settings.CertificatePassPhrase = FixturePassPhrase;
         const bool loaded =
             ReadCalibrationInfo(Context, Settings, Device, &Sounding, coneFile, std::string());
         EXPECT_TRUE(loaded) << coneFile;
         Writer = std::make_unique<TTvoFileWriter>(
-            TTvoWriterSeams{Context, Settings, SoundingStates, Device.get()});
+            TTvoWriterSeams{Context, Settings, SoundingStates, Device.get(), &Medium});
         Context.CurrentSoundingSignals = &Sounding.SignalList();
         Sounding.FileName = (Dir.Path() / "T01.GEF").string();
         Sounding.OutputFileTypeSet = TCPTFileTypeSet{TCPTFileType::TALVO};
@@ -91,6 +94,9 @@ public:
 
     TTempDir Dir;
     TFixedClock Clock;
+    testing::TTestDiagnostics Diagnostics;
+    // This machine's disk until a test fills it.
+    testing::TFailingMedium Medium;
     TProcessContext Context;
     TAppSettings Settings;
     TSoundingStates SoundingStates = TSoundingStates::sdIdle;

@@ -11,6 +11,7 @@
 #include "../base/TempFolder.h"
 #include "../logger-sim/SimulatedRigSupport.h"
 #include "ScriptedPrompts.h"
+#include "TestDiagnostics.h"
 #include "acquisition/CableCheck.h"
 #include "acquisition/CptInfoPage.h"
 #include "acquisition/DigitiserDepth.h"
@@ -290,6 +291,7 @@ struct TProcedureWorld {
     explicit TProcedureWorld(loggersim::TSimulatedLoggerConfig config = WideHighResolution())
         : Port(Time, config) {
         Context.SetClock(&Time);
+        Context.SetDiagnostics(&Diagnostics);
         Context.CountsTo_mV = Settings.CountsTo_mV;
         Settings.ProjectDirStr = (Folder / "Projects").string();
         std::filesystem::create_directories(Settings.ProjectDirStr);
@@ -395,6 +397,7 @@ struct TProcedureWorld {
 
     TTempFolder Folder;
     TManualTimeSource Time;
+    TTestDiagnostics Diagnostics;
     loggersim::TSimulatedLoggerPort Port;
     THookedPrompts Prompts;
     TSilentBeeper Beeper;
