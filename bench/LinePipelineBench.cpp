@@ -100,7 +100,7 @@ void LinePipeline(benchmark::State& state) {
     TBenchPort port;
     TNoPrompts prompts;
     TNoView view;
-    TSoundingStates soundingState = TSoundingStates::sdStarted;
+    TSoundingStateDoor soundingState{TSoundingStates::sdStarted};
     TProcessContext context;
     TAppSettings settings;
     TCpt cpt(context);

@@ -4,7 +4,6 @@
 //
 //   build/release/bench/terravox_bench --benchmark_filter=TvoWriter
 
-#include "acquisition/SoundingStates.h"
 #include "calibration/CalIniFile.h"
 #include "files/TVXLogFile.h"
 #include "model/AppSettings.h"
@@ -43,8 +42,7 @@ void TvoWriterRecord(benchmark::State& state) {
         return;
     }
     context.CurrentSoundingSignals = &cpt.SignalList();
-    const TSoundingStates soundingState = TSoundingStates::sdZeroCal;
-    TTvoFileWriter writer(TTvoWriterSeams{context, settings, soundingState, device.get()});
+    TTvoFileWriter writer(TTvoWriterSeams{context, settings, device.get()});
     cpt.FileName = (dir / "B01.GEF").string();
     cpt.OutputFileTypeSet = TCPTFileTypeSet{TCPTFileType::TALVO};
     cpt.Outputs.SoundingFile = &writer;

@@ -7,7 +7,7 @@
 
 namespace terravox {
 
-TCableCheck::TCableCheck(ITimeSource& time, const TSoundingStates& SoundingStates,
+TCableCheck::TCableCheck(ITimeSource& time, const TSoundingStateDoor& SoundingStates,
                          const TProcessContext& context, ICableProblemView& view)
     : FSoundingStates(SoundingStates), FContext(context), FView(view),
       FCheckCableProblemTimer(time.CreateTimer()) {
@@ -22,7 +22,8 @@ TCableCheck::~TCableCheck() {
 
 void TCableCheck::CheckCableProblem(std::string_view AStr) {
     using enum TSoundingStates;
-    if (FSoundingStates < sdZeroValues || FSoundingStates > sdZeroValuesEnd || !FCheckCableProblem)
+    const TSoundingStates state = FSoundingStates.State();
+    if (state < sdZeroValues || state > sdZeroValuesEnd || !FCheckCableProblem)
         return;
     FCheckCableProblem = false;
 

@@ -33,7 +33,7 @@ public:
 
     // The timer starts at once and runs for the object's life. All must
     // outlive this object.
-    TCableCheck(ITimeSource& time, const TSoundingStates& SoundingStates,
+    TCableCheck(ITimeSource& time, const TSoundingStateDoor& SoundingStates,
                 const TProcessContext& context, ICableProblemView& view);
     ~TCableCheck();
     TCableCheck(const TCableCheck&) = delete;
@@ -48,7 +48,7 @@ public:
     const ITimer& CheckCableProblemTimer() const { return *FCheckCableProblemTimer; }
 
 private:
-    const TSoundingStates& FSoundingStates;
+    const TSoundingStateDoor& FSoundingStates;
     const TProcessContext& FContext;
     ICableProblemView& FView;
     std::unique_ptr<ITimer> FCheckCableProblemTimer;

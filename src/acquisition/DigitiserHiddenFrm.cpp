@@ -59,7 +59,7 @@ void TDigitiserHiddenForm::ApplyStoredResolution() {
 
 void TDigitiserHiddenForm::DigitiserReceive(std::string_view bytes) {
     CommunicationActive = true;
-    if (WatchdogFollowsData(FSeams.SoundingStates)) {
+    if (WatchdogFollowsData(FSeams.SoundingStates.State())) {
         FCommunicationTimer->Start();
         CommunicationActive = false;
     }
@@ -68,7 +68,7 @@ void TDigitiserHiddenForm::DigitiserReceive(std::string_view bytes) {
         // already and the rest of the batch still makes whole lines.
         try {
             if (DigitiserLineOk(line) ||
-                FSeams.SoundingStates == TSoundingStates::sdGetFullScaleCounts)
+                FSeams.SoundingStates.State() == TSoundingStates::sdGetFullScaleCounts)
                 HandleReceivedStr(line);
         } catch (const std::exception&) {
             // Errors while handling received bytes are swallowed by design:
@@ -103,7 +103,7 @@ void TDigitiserHiddenForm::HandleReceivedStr(const std::string& AStr) {
     const std::string line = FSeams.Settings.InvertDepthPuls ? InvertPulseCounter(AStr) : AStr;
 
     using enum TSoundingStates;
-    switch (FSeams.SoundingStates) {
+    switch (FSeams.SoundingStates.State()) {
     case sdCheckIfThereIsDataNow:
     case sdCheckbautrate9600:
     case sdCheckbautrate115200:
@@ -113,7 +113,7 @@ void TDigitiserHiddenForm::HandleReceivedStr(const std::string& AStr) {
     case sdGetFullScaleCounts:
         if (line.find('=') != std::string::npos) {
             FSeams.View.AppendZeroReadingText(line);
-            FSeams.SoundingStates = sdStartZeroValuesBeforeTest;
+            FSeams.SoundingStates.SetSoundingState(sdStartZeroValuesBeforeTest);
         }
         break;
     case sdZeroValues:

@@ -25,7 +25,7 @@ struct TLoggerLinkSeams {
     ITimeSource& Time;
     IPrompts& Prompts;
     ILoggerLinkView& View;
-    TSoundingStates& SoundingStates;
+    TSoundingStateDoor& SoundingStates;
     TProcessContext& Context;
     TAppSettings& Settings;
 };

@@ -46,20 +46,20 @@ bool TLoggerDetection::StartDetection() {
                              " " + tr("ís not available"));
         return false;
     }
-    FSeams.SoundingStates = TSoundingStates::sdCheckIfThereIsDataNow;
+    FSeams.SoundingStates.SetSoundingState(TSoundingStates::sdCheckIfThereIsDataNow);
     FLink.SendString("Q");
     return true;
 }
 
 void TLoggerDetection::DetectionTick() {
     using enum TSoundingStates;
-    switch (FSeams.SoundingStates) {
+    switch (FSeams.SoundingStates.State()) {
     case sdCheckIfThereIsDataNow:
         if (FLink.DataReceived) {
             ClassifyResolution();
             EnterFullScaleStep();
         } else {
-            FSeams.SoundingStates = sdCheckbautrate115200;
+            FSeams.SoundingStates.SetSoundingState(sdCheckbautrate115200);
             Probe(115200, *FProbe115200Timer);
         }
         break;
@@ -69,7 +69,7 @@ void TLoggerDetection::DetectionTick() {
             EnterFullScaleStep();
         } else if (!FProbe115200Timer->IsActive()) {
             FLink.DataReceived = false;
-            FSeams.SoundingStates = sdCheckbautrate9600;
+            FSeams.SoundingStates.SetSoundingState(sdCheckbautrate9600);
             Probe(9600, *FProbe9600Timer);
         }
         break;
@@ -80,7 +80,7 @@ void TLoggerDetection::DetectionTick() {
             EnterFullScaleStep();
         } else if (!FProbe9600Timer->IsActive()) {
             FProbe115200Timer->Stop();
-            FSeams.SoundingStates = sdInfo;
+            FSeams.SoundingStates.SetSoundingState(sdInfo);
             FSeams.Prompts.Error(tr("The selected COM port: COM") + IntToStr(FSeams.Settings.Port) +
                                  " " +
                                  tr("is available, but the logger is not responding. Is the "
@@ -101,7 +101,7 @@ void TLoggerDetection::ClassifyResolution() {
 
 void TLoggerDetection::EnterFullScaleStep() {
     FFullScaleTimer->Start();
-    FSeams.SoundingStates = TSoundingStates::sdGetFullScaleCounts;
+    FSeams.SoundingStates.SetSoundingState(TSoundingStates::sdGetFullScaleCounts);
 }
 
 void TLoggerDetection::Probe(int baudRate, ITimer& timer) {
@@ -117,7 +117,7 @@ void TLoggerDetection::Probe(int baudRate, ITimer& timer) {
 void TLoggerDetection::FullScaleTimeout() {
     // A reply with "=" or the operator going back may have moved the test on
     // meanwhile; the zero reading must then not be started a second time.
-    if (FSeams.SoundingStates != TSoundingStates::sdGetFullScaleCounts)
+    if (FSeams.SoundingStates.State() != TSoundingStates::sdGetFullScaleCounts)
         return;
     const std::string fullScale =
         FSeams.Context.CountsTo_mV == StandardCountsTo_mV ? ": 30.000" : ": 10.000.000";

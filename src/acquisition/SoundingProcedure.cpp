@@ -61,7 +61,7 @@ private:
 
 TSoundingProcedure::TSoundingProcedure(const TSoundingProcedureSeams& seams) : FSeams(seams) {
     const TLoggerLinkSeams link{seams.LoggerPort, seams.Time,    seams.Prompts, seams.LinkView,
-                                SoundingStates,   seams.Context, seams.Settings};
+                                FState,           seams.Context, seams.Settings};
     FLink = std::make_unique<TDigitiserHiddenForm>(link);
     FDepth = std::make_unique<TDigitiserDepth>(seams.Context, seams.Settings, seams.Time);
     FZeroStore = std::make_unique<TZeroSampleStore>();
@@ -71,8 +71,8 @@ TSoundingProcedure::TSoundingProcedure(const TSoundingProcedureSeams& seams) : F
     FAlarms = std::make_unique<TAlarms>(*FLink, seams.Settings, seams.Context, seams.Beeper);
     FLiveValues = std::make_unique<TLiveValues>(seams.Context, seams.Settings, *FAlarms);
     FDepth->SetLiveValues(FLiveValues.get());
-    FCableCheck = std::make_unique<TCableCheck>(seams.Time, SoundingStates, seams.Context,
-                                                seams.CableProblemView);
+    FCableCheck =
+        std::make_unique<TCableCheck>(seams.Time, FState, seams.Context, seams.CableProblemView);
     FHandlers->SetCableCheck(FCableCheck.get());
     FDetection =
         std::make_unique<TLoggerDetection>(link, *FLink, [this] { StartZeroReadingBefore(); });
@@ -150,7 +150,7 @@ void TSoundingProcedure::MainTickTimerTimer() {
     if (!FStepRunning) {
         const TStepGuard running(FStepRunning);
         try {
-            const bool betweenTests = SoundingStates == sdIdle || SoundingStates == sdInfo;
+            const bool betweenTests = SoundingStates() == sdIdle || SoundingStates() == sdInfo;
             if (betweenTests && !calMessage && FSeams.Optional.Drives != nullptr)
                 FSeams.Optional.Drives->CheckRemovableDrives();
             RunStateWork();
@@ -184,7 +184,7 @@ void TSoundingProcedure::ShowSoundingFileWarning() {
 }
 
 void TSoundingProcedure::RunStateWork() {
-    switch (SoundingStates) {
+    switch (SoundingStates()) {
     case sdIdle:
     case sdInfo:
         if (FSeams.LoggerPort.IsOpen())
@@ -247,7 +247,7 @@ void TSoundingProcedure::RunStateWork() {
         EndOfCpt();
         break;
     case sd_CopyInfoToCurrentCpt:
-        SoundingStates = sdSaveData_atEnd;
+        SetSoundingState(sdSaveData_atEnd);
         break;
     default:
         break;
@@ -262,7 +262,7 @@ void TSoundingProcedure::ShowClock() {
 }
 
 void TSoundingProcedure::StartPPTick() {
-    SoundingStates = sdPP;
+    SetSoundingState(sdPP);
     FLink->SetTimeBasedVar(DissipationPeriodMs);
     FLink->DigitiserContinue();
 }
@@ -270,7 +270,7 @@ void TSoundingProcedure::StartPPTick() {
 // ---- Information page ----
 
 void TSoundingProcedure::StartCPTClick() {
-    if (SoundingStates != sdIdle)
+    if (SoundingStates() != sdIdle)
         return;
     SetEnabled(TMainCommand::mcStartCPT, false);
     FActiveChartForm = FSeams.WindowFactory.CreateSoundingWindow();
@@ -282,20 +282,20 @@ void TSoundingProcedure::StartCPTClick() {
         window.InfoPageView(), FSeams.Prompts, FSeams.Settings, FSeams.Context, FSeams.CurrentCPT});
     FZeroPage = std::make_unique<TZeroPage>(
         TZeroPageSeams{window.ZeroPageView(), FSeams.Prompts, window.ZeroFileChooser(), *FLink,
-                       *FZeroStore, SoundingStates, FSeams.Settings, FSeams.ZeroValuesReader});
+                       *FZeroStore, FState, FSeams.Settings, FSeams.ZeroValuesReader});
     FHandlers->SetZeroPage(FZeroPage.get());
     FDepth->SetActiveWindow(&window.ASounding(), &window.DepthView());
     FLiveValues->SetActiveWindow(&window.ASounding(), &window.LiveValuesView());
 
     FInfoPage->InitCptInfo();
     UsePrevZeros = false;
-    SoundingStates = sdInfo;
+    SetSoundingState(sdInfo);
     if (FSeams.Settings.UseGPS && FSeams.Optional.Gps != nullptr)
         FSeams.Optional.Gps->OpenPort();
 }
 
 void TSoundingProcedure::NextInfoButtonClick() {
-    if (SoundingStates != sdInfo || !FInfoPage)
+    if (SoundingStates() != sdInfo || !FInfoPage)
         return;
     switch (FInfoPage->NextAfterInfoButtonClick()) {
     case TInfoPageResult::ipStay:
@@ -314,9 +314,9 @@ void TSoundingProcedure::NextInfoButtonClick() {
 }
 
 void TSoundingProcedure::StopInfoButtonClick() {
-    if (SoundingStates != sdInfo)
+    if (SoundingStates() != sdInfo)
         return;
-    SoundingStates = sdIdle;
+    SetSoundingState(sdIdle);
     if (!FActiveChartForm)
         return;
     FActiveChartForm->SetAcquisitionMode(false);
@@ -329,13 +329,13 @@ void TSoundingProcedure::StopInfoButtonClick() {
 }
 
 bool TSoundingProcedure::CanCloseSoundingWindow() const {
-    return !FActiveChartForm || SoundingStates == sdIdle || SoundingStates == sdInfo;
+    return !FActiveChartForm || SoundingStates() == sdIdle || SoundingStates() == sdInfo;
 }
 
 void TSoundingProcedure::SoundingWindowClosed() {
     if (!CanCloseSoundingWindow())
         return;
-    SoundingStates = sdIdle;
+    SetSoundingState(sdIdle);
     DropSoundingWindow();
 }
 
@@ -358,7 +358,7 @@ bool TSoundingProcedure::MainWindowCloseQuery() {
         }
     }
     DropSoundingWindow();
-    SoundingStates = sdIdle;
+    SetSoundingState(sdIdle);
     // A command to a closed port would open it again.
     if (FSeams.LoggerPort.IsOpen())
         FLink->StopCommunication();
@@ -396,7 +396,7 @@ void TSoundingProcedure::ZeroReadingButtonClick() {
 }
 
 void TSoundingProcedure::BackButtonClick() {
-    if (!FZeroPage || SoundingStates != sdZeroValues)
+    if (!FZeroPage || SoundingStates() != sdZeroValues)
         return;
     FZeroPage->BackZeroBeforeButtonClick();
     FCableCheck->HideCableProblem();
@@ -425,13 +425,13 @@ void TSoundingProcedure::AcceptZeroReadingBefore() {
             // Nothing was recorded yet; the window is forgotten all the same.
         }
         DropSoundingWindow();
-        SoundingStates = sdIdle;
+        SetSoundingState(sdIdle);
         return;
     }
     window.ShowPage(OnlyModule(FSeams.CurrentCPT.SignalList()) ? TChartPage::cpMagnetometer
                                                                : TChartPage::cpCone);
     StartaNewSounding();
-    SoundingStates = sdStarted;
+    SetSoundingState(sdStarted);
 }
 
 void TSoundingProcedure::AcceptZeroReadingAfter() {
@@ -563,14 +563,14 @@ void TSoundingProcedure::StopCPTClick() {
 void TSoundingProcedure::SoundDepthReached() {
     // Only a recording sounding can be stopped: "No" goes back to recording,
     // which from any other state would tear the procedure apart.
-    if (!FActiveChartForm || SoundingStates != sdStarted)
+    if (!FActiveChartForm || SoundingStates() != sdStarted)
         return;
-    SoundingStates = sdDepthReached;
+    SetSoundingState(sdDepthReached);
     if (!FSeams.Prompts.Confirm(StopQuestion())) {
-        SoundingStates = sdStarted;
+        SetSoundingState(sdStarted);
         return;
     }
-    SoundingStates = sdWaitForPullingRots;
+    SetSoundingState(sdWaitForPullingRots);
     FLink->StopCommunication();
     FLink->ResetAlarmValve();
     if (FSeams.Optional.Module != nullptr && FSeams.Optional.Module->Exists())
@@ -585,22 +585,22 @@ void TSoundingProcedure::SoundDepthReached() {
 
 void TSoundingProcedure::StartDissClick() {
     IDissipationTests* tests = FSeams.Optional.Dissipation;
-    if (SoundingStates != sdStarted || !FActiveChartForm || tests == nullptr)
+    if (SoundingStates() != sdStarted || !FActiveChartForm || tests == nullptr)
         return;
     if (!tests->StartDissButtonClick(FActiveChartForm->ASounding()))
         return;
-    SoundingStates = sdStartPP;
+    SetSoundingState(sdStartPP);
     FLink->StopCommunication();
 }
 
 void TSoundingProcedure::StopDissClick() {
     IDissipationTests* tests = FSeams.Optional.Dissipation;
-    if (SoundingStates != sdPP || !FActiveChartForm || tests == nullptr)
+    if (SoundingStates() != sdPP || !FActiveChartForm || tests == nullptr)
         return;
     if (!tests->StopDissButtonClick(FActiveChartForm->ASounding()))
         return;
     FLink->StopCommunication();
-    SoundingStates = sdStarted;
+    SetSoundingState(sdStarted);
     FLink->SetTimeBasedVar(FSeams.Settings.HighSpeedSampling ? 50 : 100);
     FLink->DigitiserContinue();
     SetEnabled(TMainCommand::mcStartDiss, true);
@@ -611,16 +611,16 @@ void TSoundingProcedure::HandleShortcutKey(char key) {
     switch (key) {
     case 'S':
     case 's':
-        if (SoundingStates == sdIdle)
+        if (SoundingStates() == sdIdle)
             StartCPTClick();
-        else if (SoundingStates == sdStarted)
+        else if (SoundingStates() == sdStarted)
             StopCPTClick();
         break;
     case 'D':
     case 'd':
-        if (SoundingStates == sdStarted)
+        if (SoundingStates() == sdStarted)
             StartDissClick();
-        else if (SoundingStates == sdPP)
+        else if (SoundingStates() == sdPP)
             StopDissClick();
         break;
     default:
@@ -636,7 +636,7 @@ void TSoundingProcedure::SetEnabled(TMainCommand command, bool enabled) {
 
 void TSoundingProcedure::HandleEnabledItems() {
     using C = TMainCommand;
-    switch (SoundingStates) {
+    switch (SoundingStates()) {
     case sdIdle:
         for (const C c : {C::mcSettings, C::mcProjects, C::mcInstruments, C::mcStartCPT})
             SetEnabled(c, true);

@@ -14,6 +14,7 @@
 #include <bitset>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace terravox {
 
@@ -92,11 +93,19 @@ public:
     void SetMeasuringMethod(TCpt& ASounding);
 
     static std::string GetStateDescription(TSoundingStates state);
-    std::string GetStateDescription() const { return GetStateDescription(SoundingStates); }
+    std::string GetStateDescription() const { return GetStateDescription(SoundingStates()); }
 
     // ---- State ----
 
-    TSoundingStates SoundingStates = TSoundingStates::sdIdle;
+    TSoundingStates SoundingStates() const { return FState.State(); }
+    // Every change of the state, the procedure's own and those of the parts
+    // it hands the state to, goes through this one door.
+    void SetSoundingState(TSoundingStates state) { FState.SetSoundingState(state); }
+    // Told of every transition from now on; what it refers to must stay alive
+    // while the state may still change.
+    void AddStateObserver(TSoundingStateObserver observer) {
+        FState.AddObserver(std::move(observer));
+    }
     // Re-entry guard of the zero acceptance and the hardware stop.
     bool ZeroCheckActive = false;
     // Re-entry guard of the final step.
@@ -160,6 +169,7 @@ private:
     template <class Write> void OncePerSounding(TSoundingStates step, Write write);
 
     TSoundingProcedureSeams FSeams;
+    TSoundingStateDoor FState;
 
     std::unique_ptr<TDigitiserHiddenForm> FLink;
     std::unique_ptr<TDigitiserDepth> FDepth;

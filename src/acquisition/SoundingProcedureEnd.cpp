@@ -52,7 +52,7 @@ void TSoundingProcedure::CommentsAfterTest() {
         FSeams.CommentsDialog.Execute(PresetCommentsAfterTest(sounding, FSeams.Settings));
     StoreCommentsAfterTest(answers, sounding, FSeams.Settings);
     sdSaveData_atEnd_bool = false;
-    SoundingStates = sd_stop_hardware_at_end;
+    SetSoundingState(sd_stop_hardware_at_end);
 }
 
 void TSoundingProcedure::StopHardwareAtEnd() {
@@ -68,7 +68,7 @@ void TSoundingProcedure::StopHardwareAtEnd() {
     sounding.EndOfTestTime = FSeams.Time.Now();
     if (FSeams.Settings.ZeroWarnings)
         CheckZeroDriftDuringTest(sounding, FSeams.Prompts);
-    SoundingStates = sdSaveData_atEnd_GEF;
+    SetSoundingState(sdSaveData_atEnd_GEF);
 }
 
 void TSoundingProcedure::SaveGef() {
@@ -82,7 +82,7 @@ void TSoundingProcedure::SaveGef() {
             FSeams.Optional.DiscCones != nullptr)
             FSeams.Optional.DiscCones->WriteCheckFile(sounding);
     }
-    SoundingStates = sdSaveData_at_End_O_File;
+    SetSoundingState(sdSaveData_at_End_O_File);
 }
 
 void TSoundingProcedure::SaveTvxZeroFileEnd() {
@@ -92,7 +92,7 @@ void TSoundingProcedure::SaveTvxZeroFileEnd() {
     if ((sounding.OutputFileTypeSet.Contains(TCPTFileType::TVX) || FModuleSounding) &&
         FSeams.Optional.LegacyTvx != nullptr)
         FSeams.Optional.LegacyTvx->WriteTVXZeroFileEnd(sounding);
-    SoundingStates = sdSaveData_atEnd_BRX;
+    SetSoundingState(sdSaveData_atEnd_BRX);
 }
 
 void TSoundingProcedure::SaveBrx() {
@@ -102,7 +102,7 @@ void TSoundingProcedure::SaveBrx() {
     if (sounding.OutputFileTypeSet.Contains(TCPTFileType::BRONTIX) &&
         FSeams.Optional.Brx != nullptr)
         FSeams.Optional.Brx->WriteEndOfTest(sounding);
-    SoundingStates = sd_WriteCptInTodayLog;
+    SetSoundingState(sd_WriteCptInTodayLog);
 }
 
 void TSoundingProcedure::WriteTodayLog() {
@@ -111,7 +111,7 @@ void TSoundingProcedure::WriteTodayLog() {
     if (IWorkLogs* logs = FSeams.Optional.Logs)
         OncePerSounding(sd_WriteCptInTodayLog,
                         [&] { logs->WriteCptInTodayLog(FActiveChartForm->ASounding()); });
-    SoundingStates = sd_WriteDailyReport;
+    SetSoundingState(sd_WriteDailyReport);
 }
 
 void TSoundingProcedure::WriteDailyReport() {
@@ -120,7 +120,7 @@ void TSoundingProcedure::WriteDailyReport() {
     if (IWorkLogs* logs = FSeams.Optional.Logs)
         OncePerSounding(sd_WriteDailyReport,
                         [&] { logs->WriteDailyReport(FActiveChartForm->ASounding()); });
-    SoundingStates = sd_WriteTotalMetersAndZerValNewCalFile;
+    SetSoundingState(sd_WriteTotalMetersAndZerValNewCalFile);
 }
 
 void TSoundingProcedure::WriteConeStatistics() {
@@ -130,7 +130,7 @@ void TSoundingProcedure::WriteConeStatistics() {
     // try leaves the file as it was and the next try counts the sounding once.
     OncePerSounding(sd_WriteTotalMetersAndZerValNewCalFile,
                     [&] { WriteTotalMetersAndZerValNewCalFile(FActiveChartForm->ASounding()); });
-    SoundingStates = sd_SaveSettingssdEnd_of_CPT;
+    SetSoundingState(sd_SaveSettingssdEnd_of_CPT);
 }
 
 void TSoundingProcedure::SaveSettingsAtEnd() {
@@ -139,7 +139,7 @@ void TSoundingProcedure::SaveSettingsAtEnd() {
     if (!SaveSettings(FSeams.SettingsFileName, FSeams.SettingsSeams, FSeams.Settings,
                       FSeams.CurrentCPT, FSeams.Prompts))
         throw TStepReported("settings not saved");
-    SoundingStates = sdSaveData_atEnd_TVO;
+    SetSoundingState(sdSaveData_atEnd_TVO);
 }
 
 void TSoundingProcedure::SaveTvoHeader() {
@@ -147,7 +147,7 @@ void TSoundingProcedure::SaveTvoHeader() {
         return;
     if (FSoundingFile)
         FSoundingFile->WriteCPT_TALVO_LOGFile_header(FActiveChartForm->ASounding(), false);
-    SoundingStates = sdSaveData_atEnd;
+    SetSoundingState(sdSaveData_atEnd);
 }
 
 void TSoundingProcedure::SaveDataAtEnd() {
@@ -180,13 +180,13 @@ void TSoundingProcedure::SaveDataAtEnd() {
     }
     ZeroCheckActive = false;
     DropSoundingWindow();
-    SoundingStates = sdEnd;
+    SetSoundingState(sdEnd);
     FCableCheck->HideCableProblem();
 }
 
 void TSoundingProcedure::EndOfCpt() {
     FCableCheck->HideCableProblem();
-    SoundingStates = sdIdle;
+    SetSoundingState(sdIdle);
     if (FSeams.Optional.BoreholePlan != nullptr)
         FSeams.Optional.BoreholePlan->SoundingFinished(
             TCpt::GetTALVOName(FSeams.CurrentCPT.FileName));

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <utility>
 
 namespace terravox {
 
@@ -25,6 +26,19 @@ constexpr std::array<std::string_view, EnumCount<TSoundingStates>> kStateNames{
 std::string_view SoundingStateName(TSoundingStates state) {
     const auto index = static_cast<std::size_t>(state);
     return index < kStateNames.size() ? kStateNames[index] : std::string_view("?");
+}
+
+void TSoundingStateDoor::SetSoundingState(TSoundingStates state) {
+    if (state == FState)
+        return;
+    const TSoundingStates from = std::exchange(FState, state);
+    for (const TSoundingStateObserver& observer : FObservers)
+        observer(from, state);
+}
+
+void TSoundingStateDoor::AddObserver(TSoundingStateObserver observer) {
+    if (observer)
+        FObservers.push_back(std::move(observer));
 }
 
 } // namespace terravox

@@ -2,7 +2,9 @@
 
 #include "base/EnumTraits.h"
 
+#include <functional>
 #include <string_view>
+#include <vector>
 
 namespace terravox {
 
@@ -25,5 +27,28 @@ TERRAVOX_ENUM_COUNT(TSoundingStates, sdFileOpend, 34);
 
 // The code name of a state ("sdStarted"); "?" for a value outside the list.
 std::string_view SoundingStateName(TSoundingStates state);
+
+// Told of every change of the state, in order, after it took effect. An
+// observer must not change the state itself.
+using TSoundingStateObserver = std::function<void(TSoundingStates from, TSoundingStates to)>;
+
+// The one door through which the procedure's state changes: the procedure
+// owns it and hands it to the parts that step the state on, so the program's
+// log, the headless report and the tests see every transition and nothing
+// has to poll for one.
+class TSoundingStateDoor {
+public:
+    explicit TSoundingStateDoor(TSoundingStates initial = TSoundingStates::sdIdle)
+        : FState(initial) {}
+
+    TSoundingStates State() const { return FState; }
+    // Setting the state it already has is no transition and tells nobody.
+    void SetSoundingState(TSoundingStates state);
+    void AddObserver(TSoundingStateObserver observer);
+
+private:
+    TSoundingStates FState = TSoundingStates::sdIdle;
+    std::vector<TSoundingStateObserver> FObservers;
+};
 
 } // namespace terravox

@@ -275,7 +275,7 @@ void TZeroPage::InitCone(TCpt& ACpt, const std::string& stateDescription) {
 }
 
 void TZeroPage::StartsdZeroValue(TCpt& ACpt, const std::string& stateDescription) {
-    FSeams.SoundingStates = S::sdZeroValues;
+    FSeams.SoundingStates.SetSoundingState(S::sdZeroValues);
     StartLogger();
     InitCone(ACpt, stateDescription);
     FSeams.View.SetMessage(UnloadedConeMessage());
@@ -311,7 +311,7 @@ void TZeroPage::ShowZeroPageAfterTest() {
 void TZeroPage::ShowZeroValues(const std::string& AValue) {
     if (FCpt == nullptr)
         return;
-    const S state = FSeams.SoundingStates;
+    const S state = FSeams.SoundingStates.State();
     const bool beforeTest =
         state == S::sdZeroValues || state == S::sdZeroCalStart || state == S::sdZeroCal;
     const bool afterTest = state == S::sdWaitForPullingRots || state == S::sdZeroValuesEnd;
@@ -358,13 +358,13 @@ void TZeroPage::ShowZeroValues(const std::string& AValue) {
 void TZeroPage::CalibrateButtonClick() {
     // A second click while the samples come in would restart the reading as
     // the one after the test.
-    if (FSeams.SoundingStates != S::sdZeroValues &&
-        FSeams.SoundingStates != S::sdWaitForPullingRots)
+    if (FSeams.SoundingStates.State() != S::sdZeroValues &&
+        FSeams.SoundingStates.State() != S::sdWaitForPullingRots)
         return;
     UsePrevZeros = FSeams.View.UsePrevZerosTicked();
     FSeams.View.HideCableProblemWindow();
-    if (FSeams.SoundingStates != S::sdZeroValues) {
-        FSeams.SoundingStates = S::sdZeroValues;
+    if (FSeams.SoundingStates.State() != S::sdZeroValues) {
+        FSeams.SoundingStates.SetSoundingState(S::sdZeroValues);
         StartLogger();
         StartCalibrationAfter();
         FSeams.View.EnableZeroReadingButton(false);
@@ -373,19 +373,19 @@ void TZeroPage::CalibrateButtonClick() {
     if (UsePrevZeros && !ReadZeroValuesFromFile())
         UsePrevZeros = false;
     FSeams.View.ShowBackButton(false);
-    FSeams.SoundingStates = S::sdZeroCalStart;
+    FSeams.SoundingStates.SetSoundingState(S::sdZeroCalStart);
     StartCalibrationBefore();
 }
 
 void TZeroPage::StartCalibrationBefore() {
     FSeams.Store.Clear();
-    FSeams.SoundingStates = S::sdZeroCal;
+    FSeams.SoundingStates.SetSoundingState(S::sdZeroCal);
     StartLogger();
 }
 
 void TZeroPage::StartCalibrationAfter() {
     FSeams.Store.Clear();
-    FSeams.SoundingStates = S::sdZeroValuesEnd;
+    FSeams.SoundingStates.SetSoundingState(S::sdZeroValuesEnd);
     StartLogger();
 }
 
@@ -421,7 +421,7 @@ bool TZeroPage::AcceptZeroReadingBefore(bool zeroWarnings) {
 bool TZeroPage::AcceptZeroReadingAfter(TCpt& ASounding) {
     if (!CalibrationReady())
         return false;
-    FSeams.SoundingStates = S::sdInfoAfter;
+    FSeams.SoundingStates.SetSoundingState(S::sdInfoAfter);
     FSeams.Store.StoreZeroValuesEnd(ASounding);
     ShowZeroendValues(ASounding);
     return true;
@@ -479,12 +479,12 @@ void TZeroPage::ShowZeroendValues(const TCpt& ACpt) {
 
 void TZeroPage::BackZeroBeforeButtonClick() {
     // After the test the recorded sounding must not be dropped this way.
-    if (FSeams.SoundingStates != S::sdZeroValues)
+    if (FSeams.SoundingStates.State() != S::sdZeroValues)
         return;
     FSeams.View.BackToInformationPage();
     FSeams.Link.StopCommunication();
     FSeams.Link.LoggerPort().Close();
-    FSeams.SoundingStates = S::sdInfo;
+    FSeams.SoundingStates.SetSoundingState(S::sdInfo);
     ClearGrid();
     FitColumnWidths();
     FCpt = nullptr;

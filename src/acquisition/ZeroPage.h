@@ -80,7 +80,7 @@ struct TZeroPageSeams {
     IZeroFileChooser& FileChooser;
     TDigitiserHiddenForm& Link;
     TZeroSampleStore& Store;
-    TSoundingStates& SoundingStates;
+    TSoundingStateDoor& SoundingStates;
     TAppSettings& Settings;
     IZeroValuesFileReader* FileReader = nullptr;
 };

@@ -280,7 +280,7 @@ bool TMainAppForm::eventFilter(QObject* watched, QEvent* event) {
 
 bool TMainAppForm::ApplicationEvents1ShortCut(int key) {
     bool taken = ChartMovingScaling(key);
-    const TSoundingStates before = FProcedure->SoundingStates;
+    const TSoundingStates before = FProcedure->SoundingStates();
     if (key == Qt::Key_S || key == Qt::Key_D) {
         FProcedure->HandleShortcutKey(key == Qt::Key_S ? 'S' : 'D');
         taken = true;

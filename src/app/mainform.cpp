@@ -98,6 +98,7 @@ TMainAppForm::TMainAppForm(TMainAppFormSeams seams, QWidget* parent)
     }
 
     FZeroValuesReader = std::make_unique<TZeroValuesFileReader>();
+    FSoundingFiles = std::make_unique<TTvoFileWriterFactory>(FContext, FSettings, FCalDevice.get());
     TSoundingProcedureSeams procedureSeams{*FLoggerPort,
                                            FSeams.Time,
                                            *FPrompts,
@@ -112,13 +113,10 @@ TMainAppForm::TMainAppForm(TMainAppFormSeams seams, QWidget* parent)
                                            *FCurrentCPT,
                                            FSeams.SettingsFileName,
                                            FSeams.SettingsSeams,
-                                           nullptr,
+                                           FSoundingFiles.get(),
                                            FZeroValuesReader.get(),
                                            TOptionalSteps{}};
     FProcedure = std::make_unique<TSoundingProcedure>(procedureSeams);
-    FSoundingFiles = std::make_unique<TTvoFileWriterFactory>(
-        FContext, FSettings, FProcedure->SoundingStates, FCalDevice.get());
-    FProcedure->SetSoundingFileFactory(FSoundingFiles.get());
     FProcedure->HandleEnabledItems();
 
     if (FSimulatedLogger) {

@@ -186,8 +186,8 @@ private:
     TCommentsDialog* FOwnCommentsDialog = nullptr;
     std::unique_ptr<TCableProblemWindow> FCableWindow;
     std::unique_ptr<TZeroValuesFileReader> FZeroValuesReader;
-    std::unique_ptr<TSoundingProcedure> FProcedure;
     std::unique_ptr<TTvoFileWriterFactory> FSoundingFiles;
+    std::unique_ptr<TSoundingProcedure> FProcedure;
 
     QMdiArea* FMdiArea = nullptr;
     QLabel* FLoggerPortLabel = nullptr;

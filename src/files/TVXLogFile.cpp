@@ -346,7 +346,8 @@ void TTvoFileWriter::WriteCPT_TALVO_LOGFile_header(const TCpt& ASounding, bool B
             device->FileName = deviceFile;
         }
         WriteTotalMetersInFile(ASounding, ini);
-        const bool notAvailable = FSeams.SoundingStates == TSoundingStates::sdZeroCal;
+        // The start header is written before the zero reading after the test.
+        const bool notAvailable = BeforeStart;
         WriteZeroStartCPT_LOGFileInOpenIni(ASounding, ini);
         WriteZeroEndCPT_LOGFileInOpenIni(ASounding, ini, notAvailable);
         WriteZeroDriftDuringCPT_LOGFileInOpenIni(ASounding, ini, notAvailable);

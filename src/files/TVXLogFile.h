@@ -3,7 +3,6 @@
 // The own sounding file (".TVO"): the header at the start and, complete, at
 // the end; one data record per stored sample; the dissipation sections.
 
-#include "acquisition/SoundingStates.h"
 #include "model/CPTclass.h"
 
 #include <exception>
@@ -25,8 +24,6 @@ struct TAppSettings;
 struct TTvoWriterSeams {
     TProcessContext& Context;
     const TAppSettings& Settings;
-    // "N.A." for the zero values after the test while the state is sdZeroCal.
-    const TSoundingStates& SoundingStates;
     // The calibration device of the selected instrument; its sections go into
     // the header. May be nullptr (no calibration sections).
     TCalDevice* CalDevice = nullptr;
@@ -55,8 +52,9 @@ public:
     TTvoFileWriter& operator=(const TTvoFileWriter&) = delete;
 
     // All header entries, the calibration sections, "conestats", the zero
-    // shifts and the data format; `BeforeStart` writes "N.A." for the times
-    // at the end and "Samples" = 0.
+    // shifts and the data format; `BeforeStart` (the header written while the
+    // zero reading before the test is accepted) writes "N.A." for the times
+    // at the end and the zero values after the test, and "Samples" = 0.
     void WriteCPT_TALVO_LOGFile_header(const TCpt& ASounding, bool BeforeStart);
     // One data record (WriteCPT_TALVO_LOGFile_dataline), with the records
     // kept back before it; never throws for a write that fails.
@@ -91,7 +89,7 @@ private:
 };
 
 // The three zero-shift sections of the header. `NotAvailable` writes "N.A."
-// for the values after the test and the drift (zero state sdZeroCal).
+// for the values after the test and the drift (not taken yet).
 void WriteZeroStartCPT_LOGFileInOpenIni(const TCpt& ASounding, TIniFile& IniFile);
 void WriteZeroEndCPT_LOGFileInOpenIni(const TCpt& ASounding, TIniFile& IniFile, bool NotAvailable);
 void WriteZeroDriftDuringCPT_LOGFileInOpenIni(const TCpt& ASounding, TIniFile& IniFile,

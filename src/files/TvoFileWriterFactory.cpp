@@ -26,7 +26,7 @@ private:
 
 std::unique_ptr<ISoundingFileWriter> TTvoFileWriterFactory::CreateSoundingFileWriter() {
     return std::make_unique<TTvoSoundingFile>(
-        TTvoWriterSeams{FContext, FSettings, FSoundingStates, FCalDevice, FMedium});
+        TTvoWriterSeams{FContext, FSettings, FCalDevice, FMedium});
 }
 
 } // namespace terravox

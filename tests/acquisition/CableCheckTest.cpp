@@ -32,7 +32,7 @@ public:
 
 struct TCableWorld {
     TManualTimeSource Time;
-    TSoundingStates State = TSoundingStates::sdZeroValues;
+    TSoundingStateDoor State{TSoundingStates::sdZeroValues};
     TProcessContext Context;
     TRecordingCableView View;
     TCableCheck Check{Time, State, Context, View};
@@ -107,20 +107,20 @@ TEST(CableCheck, RunsFromTheZeroReadingBeforeToTheZeroReadingAfterTheTest) {
     for (std::size_t i = 0; i < EnumCount<TSoundingStates>; ++i) {
         const auto state = static_cast<TSoundingStates>(i);
         TCableWorld w;
-        w.State = state;
+        w.State.SetSoundingState(state);
         w.Time.Advance(1000);
         w.Check.CheckCableProblem(MidScale);
         const bool checked =
             state >= TSoundingStates::sdZeroValues && state <= TSoundingStates::sdZeroValuesEnd;
         EXPECT_EQ(w.View.Calls.size(), checked ? 1u : 0u) << i;
         // Outside those states the tick stays pending for the first line inside.
-        w.State = TSoundingStates::sdZeroValues;
+        w.State.SetSoundingState(TSoundingStates::sdZeroValues);
         w.Check.CheckCableProblem(MidScale);
         EXPECT_EQ(w.View.Calls.size(), 1u) << i;
     }
     // Recording is inside the range: a cone lost during the push is reported.
     TCableWorld w;
-    w.State = TSoundingStates::sdStarted;
+    w.State.SetSoundingState(TSoundingStates::sdStarted);
     w.Time.Advance(1000);
     w.Check.CheckCableProblem(MidScale);
     EXPECT_EQ(w.View.Calls, std::vector<std::string>{"show"});

@@ -48,7 +48,7 @@ TEST(DigitiserHiddenForm, DataLinesFixThePositionsOfPulsesAndTime) {
 
 TEST(DigitiserHiddenForm, StartBannerIsNoDataLineAndResetsTheDepthReference) {
     TLoggerLinkWorld w;
-    w.State = sdStarted;
+    w.State.SetSoundingState(sdStarted);
     w.Link.SepperatorCharCount = 29;
     w.Port.Receive("Version 2.1|2|3|4|5|6|7|8|9|10|11|12|\r\n");
     EXPECT_EQ(w.Handlers.Calls, Calls{"restarted:"});
@@ -79,7 +79,7 @@ TEST(DigitiserHiddenForm, RoutesLinesByProcedureState) {
     };
     for (const auto& c : cases) {
         TLoggerLinkWorld w;
-        w.State = c.State;
+        w.State.SetSoundingState(c.State);
         w.Port.Receive(l + "\r\n");
         Calls expected{"cable:" + l};
         if (!c.Step.empty())
@@ -90,7 +90,7 @@ TEST(DigitiserHiddenForm, RoutesLinesByProcedureState) {
     }
     for (auto state : {sdCheckIfThereIsDataNow, sdCheckbautrate9600, sdCheckbautrate115200}) {
         TLoggerLinkWorld w;
-        w.State = state;
+        w.State.SetSoundingState(state);
         w.Port.Receive("junk|\r\n" + l + "\r\n");
         EXPECT_TRUE(w.Link.DataReceived);
         EXPECT_EQ(w.Link.CheckDataStr, l);
@@ -100,21 +100,21 @@ TEST(DigitiserHiddenForm, RoutesLinesByProcedureState) {
 
 TEST(DigitiserHiddenForm, EveryLinePassesInTheFullScaleStepAndAnEqualsSignEndsIt) {
     TLoggerLinkWorld w;
-    w.State = sdGetFullScaleCounts;
+    w.State.SetSoundingState(sdGetFullScaleCounts);
     w.Port.Receive("no reply\r\nVersion 3\r\n");
     EXPECT_EQ(w.View.LoggerText, (Calls{"no reply", "Version 3"}));
-    EXPECT_EQ(w.State, sdGetFullScaleCounts);
+    EXPECT_EQ(w.State.State(), sdGetFullScaleCounts);
     EXPECT_TRUE(w.View.ZeroReadingText.empty());
 
     w.Port.Receive("FS=10000000\r\n");
     EXPECT_EQ(w.View.ZeroReadingText, Calls{"FS=10000000"});
-    EXPECT_EQ(w.State, sdStartZeroValuesBeforeTest);
+    EXPECT_EQ(w.State.State(), sdStartZeroValuesBeforeTest);
 }
 
 TEST(DigitiserHiddenForm, InvertedPulsesReachTheStepsButNotTheCableCheckOrPanel) {
     TLoggerLinkWorld w;
     w.Settings.InvertDepthPuls = true;
-    w.State = sdStarted;
+    w.State.SetSoundingState(sdStarted);
     w.Port.Receive(std::string(DataLine12) + "\r\n1|2|3|4|5|6|7|8|-5|0|56|7|\r\n");
     EXPECT_EQ(w.Handlers.Calls,
               (Calls{"cable:" + DataLine12, "sounding:1|2|3|4|5|6|7|8|-1234|0|56|7|",
@@ -124,7 +124,7 @@ TEST(DigitiserHiddenForm, InvertedPulsesReachTheStepsButNotTheCableCheckOrPanel)
 
 TEST(DigitiserHiddenForm, AFailingStepLosesOnlyItsOwnLine) {
     TLoggerLinkWorld w;
-    w.State = sdStarted;
+    w.State.SetSoundingState(sdStarted);
     const std::string bad = "9|2|3|4|5|6|7|8|1|0|1|1|";
     w.Handlers.FailOn = bad;
     w.Port.Receive(bad + "\r\n" + DataLine12 + "\r\n1|2|3");
@@ -137,7 +137,7 @@ TEST(DigitiserHiddenForm, AFailingStepLosesOnlyItsOwnLine) {
 TEST(DigitiserHiddenForm, LinesWithoutPluggedStepsAreOnlyShown) {
     TLoggerLinkWorld w;
     w.Link.SetLineHandlers(nullptr);
-    w.State = sdStarted;
+    w.State.SetSoundingState(sdStarted);
     w.Port.Receive(std::string(DataLine12) + "\r\nVersion\r\n");
     EXPECT_EQ(w.View.LoggerText, Calls{DataLine12});
 }
@@ -187,7 +187,7 @@ TEST(DigitiserHiddenForm, StartAndContinueArmTheWatchdogAndStopEndsIt) {
 
 TEST(DigitiserHiddenForm, WatchdogRestartsASilentLoggerEveryTwoSeconds) {
     TLoggerLinkWorld w;
-    w.State = sdStarted;
+    w.State.SetSoundingState(sdStarted);
     w.Settings.HighSpeedSampling = true;
     w.Link.DigitiserStart100or50ms();
     w.Port.Written.clear();
@@ -210,10 +210,10 @@ TEST(DigitiserHiddenForm, DataArmsTheWatchdogOnlyInTheAcquisitionStates) {
         sdZeroValues, sdZeroCal, sdStarted, sdPP, sdDepthReached, sdZeroValuesEnd, sdCommCheck};
     for (std::size_t i = 0; i < EnumCount<TSoundingStates>; ++i) {
         TLoggerLinkWorld w;
-        w.State = static_cast<TSoundingStates>(i);
+        w.State.SetSoundingState(static_cast<TSoundingStates>(i));
         w.Port.Receive("1");
         const bool follows =
-            std::find(following.begin(), following.end(), w.State) != following.end();
+            std::find(following.begin(), following.end(), w.State.State()) != following.end();
         EXPECT_EQ(w.Link.CommunicationTimer().IsActive(), follows) << i;
         EXPECT_EQ(w.Link.CommunicationActive, !follows) << i;
     }
@@ -221,7 +221,7 @@ TEST(DigitiserHiddenForm, DataArmsTheWatchdogOnlyInTheAcquisitionStates) {
 
 TEST(DigitiserHiddenForm, OutsideTheAcquisitionStatesDataOnlySuppressesTheNextRecovery) {
     TLoggerLinkWorld w;
-    w.State = sdStartPP;
+    w.State.SetSoundingState(sdStartPP);
     w.Link.DigitiserContinue();
     w.Port.Written.clear();
     w.Time.Advance(1000);

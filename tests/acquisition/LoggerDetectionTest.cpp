@@ -19,11 +19,11 @@ struct TDetectionWorld : testing::TLoggerLinkWorld {
     TDetectionWorld() {
         Port.Close();
         Settings.Port = 3;
-        State = sdInfo;
+        State.SetSoundingState(sdInfo);
         MainTick->SetInterval(500);
         MainTick->SetCallback([this] {
-            if (State == sdCheckIfThereIsDataNow || State == sdCheckbautrate115200 ||
-                State == sdCheckbautrate9600)
+            if (State.State() == sdCheckIfThereIsDataNow ||
+                State.State() == sdCheckbautrate115200 || State.State() == sdCheckbautrate9600)
                 Detection.DetectionTick();
         });
         MainTick->Start();
@@ -40,12 +40,12 @@ TEST(LoggerDetection, AHighResolutionLoggerStreamingAlreadyIsFoundOnTheFirstTick
     w.Context.CountsTo_mV = 3.0;
     w.Time.Advance(200);
     ASSERT_TRUE(w.Detection.StartDetection());
-    EXPECT_EQ(w.State, sdCheckIfThereIsDataNow);
+    EXPECT_EQ(w.State.State(), sdCheckIfThereIsDataNow);
     EXPECT_EQ(w.Port.Written, "Q");
     w.Port.Receive(HighResolutionLine + "\r\n");
 
     w.Time.Advance(300); // first tick
-    EXPECT_EQ(w.State, sdGetFullScaleCounts);
+    EXPECT_EQ(w.State.State(), sdGetFullScaleCounts);
     EXPECT_EQ(w.Context.CountsTo_mV, 1000.0);
     EXPECT_EQ(w.Port.Written, "Q");
 
@@ -64,13 +64,13 @@ TEST(LoggerDetection, AStandardLoggerAt9600IsFoundAfterThe115200Probe) {
     w.Port.SetBaudRate(115200);
     ASSERT_TRUE(w.Detection.StartDetection()); // t = 0
     w.Time.Advance(500);
-    EXPECT_EQ(w.State, sdCheckbautrate115200);
+    EXPECT_EQ(w.State.State(), sdCheckbautrate115200);
     EXPECT_EQ(w.Port.BaudRate(), 115200);
     EXPECT_EQ(w.Port.Written, "QT010G");
     w.Time.Advance(1000);
-    EXPECT_EQ(w.State, sdCheckbautrate115200); // the probe still runs
-    w.Time.Advance(500);                       // t = 2000: the probe ran out
-    EXPECT_EQ(w.State, sdCheckbautrate9600);
+    EXPECT_EQ(w.State.State(), sdCheckbautrate115200); // the probe still runs
+    w.Time.Advance(500);                               // t = 2000: the probe ran out
+    EXPECT_EQ(w.State.State(), sdCheckbautrate9600);
     EXPECT_EQ(w.Port.BaudRate(), 9600);
     EXPECT_TRUE(w.Port.IsOpen());
     EXPECT_EQ(w.Port.Written, "QT010GT010G");
@@ -78,7 +78,7 @@ TEST(LoggerDetection, AStandardLoggerAt9600IsFoundAfterThe115200Probe) {
     w.Time.Advance(100);
     w.Port.Receive(StandardLine + "\r\n");
     w.Time.Advance(400);
-    EXPECT_EQ(w.State, sdGetFullScaleCounts);
+    EXPECT_EQ(w.State.State(), sdGetFullScaleCounts);
     EXPECT_EQ(w.Context.CountsTo_mV, 3.0);
     w.Time.Advance(500);
     EXPECT_EQ(w.View.Labels, (std::vector<std::string>{
@@ -90,10 +90,10 @@ TEST(LoggerDetection, ResolutionAt115200ComesFromTheLine) {
     TDetectionWorld w;
     ASSERT_TRUE(w.Detection.StartDetection());
     w.Time.Advance(500);
-    ASSERT_EQ(w.State, sdCheckbautrate115200);
+    ASSERT_EQ(w.State.State(), sdCheckbautrate115200);
     w.Port.Receive(StandardLine + "\r\n");
     w.Time.Advance(500);
-    EXPECT_EQ(w.State, sdGetFullScaleCounts);
+    EXPECT_EQ(w.State.State(), sdGetFullScaleCounts);
     EXPECT_EQ(w.Context.CountsTo_mV, 3.0);
 }
 
@@ -101,13 +101,13 @@ TEST(LoggerDetection, ASilentLoggerSendsTheOperatorBackToTheInformationPage) {
     TDetectionWorld w;
     ASSERT_TRUE(w.Detection.StartDetection());
     w.Time.Advance(3000);
-    EXPECT_EQ(w.State, sdCheckbautrate9600);
+    EXPECT_EQ(w.State.State(), sdCheckbautrate9600);
     w.Prompts.Expect(TPromptKind::pkError,
                      "The selected COM port: COM3 is available, but the logger is not "
                      "responding. Is the data logger switched on?");
     w.Time.Advance(500); // the 9600 probe ran out at 3500
     EXPECT_TRUE(w.Prompts.Done());
-    EXPECT_EQ(w.State, sdInfo);
+    EXPECT_EQ(w.State.State(), sdInfo);
     EXPECT_EQ(w.ZeroReadingsStarted, 0);
 }
 
@@ -117,7 +117,7 @@ TEST(LoggerDetection, APortThatCannotBeOpenedKeepsTheInformationPage) {
     w.Prompts.Expect(TPromptKind::pkError, "The selected COM port: COM3 ís not available");
     EXPECT_FALSE(w.Detection.StartDetection());
     EXPECT_TRUE(w.Prompts.Done());
-    EXPECT_EQ(w.State, sdInfo);
+    EXPECT_EQ(w.State.State(), sdInfo);
     EXPECT_EQ(w.Port.Written, "");
 }
 
@@ -127,9 +127,9 @@ TEST(LoggerDetection, AReplyWithAnEqualsSignMovesOnWithoutTheTimeout) {
     ASSERT_TRUE(w.Detection.StartDetection());
     w.Port.Receive(HighResolutionLine + "\r\n");
     w.Time.Advance(500);
-    ASSERT_EQ(w.State, sdGetFullScaleCounts);
+    ASSERT_EQ(w.State.State(), sdGetFullScaleCounts);
     w.Port.Receive("Full scale=10000000\r\n");
-    EXPECT_EQ(w.State, sdStartZeroValuesBeforeTest);
+    EXPECT_EQ(w.State.State(), sdStartZeroValuesBeforeTest);
     EXPECT_EQ(w.View.ZeroReadingText, std::vector<std::string>{"Full scale=10000000"});
     // The procedure starts the zero reading from here; the timeout must not.
     w.Time.Advance(1000);

@@ -65,7 +65,7 @@ struct TLoggerLinkWorld {
     TScriptedPrompts Prompts;
     TRecordingLinkView View;
     TRecordingLineHandlers Handlers;
-    TSoundingStates State = TSoundingStates::sdIdle;
+    TSoundingStateDoor State{TSoundingStates::sdIdle};
     TProcessContext Context;
     TAppSettings Settings;
     TLoggerLinkSeams Seams{Port, Time, Prompts, View, State, Context, Settings};

@@ -63,7 +63,7 @@ protected:
         templ.ConeInformation().Modulefile = "M1.cal";
         templ.Jobnumber = "P-7";
         templ.SoundingNr = "12";
-        w.State = S::sdInfo;
+        w.State.SetSoundingState(S::sdInfo);
     }
 
     void TakeTenSamples(const std::string& line) {
@@ -89,7 +89,7 @@ TEST_F(ZeroPage, OpeningStartsTheLoggerAndFillsNamesAndCalibrationZeros) {
     AddSignal(templ, I::Aux3, TSignalSource::CH9);
     page.StartsdZeroValue(templ, "sdZeroValues");
 
-    EXPECT_EQ(w.State, S::sdZeroValues);
+    EXPECT_EQ(w.State.State(), S::sdZeroValues);
     EXPECT_EQ(w.Port.Written, "T010G");
     EXPECT_EQ(view.Caption, "Zero values C10.cal sdZeroValues");
     EXPECT_EQ(view.GroupCaption, "C10.cal M1.cal Project number: P-7 CPT test no.: 12");
@@ -149,7 +149,7 @@ TEST_F(ZeroPage, LiveValuesShowDeviationInMillivoltsUnitsAndPercent) {
     EXPECT_FALSE(page.CellIsRed(5, 4));
 
     // While the rods are pulled only the current values move.
-    w.State = S::sdWaitForPullingRots;
+    w.State.SetSoundingState(S::sdWaitForPullingRots);
     page.ShowZeroValues(Line({125.0, 0.0, 0.0}));
     EXPECT_EQ(view.Cell(1, 2), "125.00 mV");
     EXPECT_EQ(view.Cell(3, 2), "20.00 mV ");
@@ -162,14 +162,14 @@ TEST_F(ZeroPage, ZeroReadingBeforeTheTestStoresChecksAndCanBeAborted) {
     // The live deviation before the reading is what flags its start value.
     page.ShowZeroValues(Line({60.0}));
     page.CalibrateButtonClick();
-    EXPECT_EQ(w.State, S::sdZeroCal);
+    EXPECT_EQ(w.State.State(), S::sdZeroCal);
     EXPECT_FALSE(view.BackVisible);
     EXPECT_EQ(view.CableWindowHidden, 1);
     EXPECT_FALSE(page.ZeroReadingBeforeComplete());
     // Clicks while the samples come in change nothing.
     page.CalibrateButtonClick();
     page.BackZeroBeforeButtonClick();
-    EXPECT_EQ(w.State, S::sdZeroCal);
+    EXPECT_EQ(w.State.State(), S::sdZeroCal);
 
     w.Port.Written.clear();
     TakeTenSamples(Line({60.0}));
@@ -201,21 +201,21 @@ TEST_F(ZeroPage, ZeroReadingAfterTheTestShowsTheDrift) {
     templ.getSignal(I::qc)->ZeroValue1Start_mv = 10.0f;
     templ.getSignal(I::u2)->ZeroValue1Start_mv = -5.0f;
 
-    w.State = S::sdWaitForPullingRots;
+    w.State.SetSoundingState(S::sdWaitForPullingRots);
     page.ShowZeroPageAfterTest();
     ASSERT_EQ(view.Instructions.size(), 3u);
     EXPECT_EQ(view.Instructions[2], "do the \"end-of-test\" zero reading.");
     EXPECT_FALSE(view.BackVisible);
     page.BackZeroBeforeButtonClick();
-    EXPECT_EQ(w.State, S::sdWaitForPullingRots);
+    EXPECT_EQ(w.State.State(), S::sdWaitForPullingRots);
     page.CalibrateButtonClick();
-    EXPECT_EQ(w.State, S::sdZeroValuesEnd);
+    EXPECT_EQ(w.State.State(), S::sdZeroValuesEnd);
     EXPECT_FALSE(view.ZeroButtonEnabled);
     EXPECT_FALSE(page.AcceptZeroReadingAfter(templ));
 
     TakeTenSamples(Line({40.0, 0.0, -4.0}));
     ASSERT_TRUE(page.AcceptZeroReadingAfter(templ));
-    EXPECT_EQ(w.State, S::sdInfoAfter);
+    EXPECT_EQ(w.State.State(), S::sdInfoAfter);
     EXPECT_EQ(view.Cell(9, 2), "40.0 mV");
     EXPECT_EQ(view.Cell(10, 2), "30.0 mV");
     EXPECT_EQ(view.Cell(12, 2), "  1.50 MPa");
@@ -307,7 +307,7 @@ TEST_F(ZeroPage, NoUsableZeroFileFallsBackToAReadingAndSaysSo) {
         page.CalibrateButtonClick();
         EXPECT_FALSE(page.UsePrevZeros);
         EXPECT_FALSE(view.Tick);
-        EXPECT_EQ(w.State, S::sdZeroCal);
+        EXPECT_EQ(w.State.State(), S::sdZeroCal);
         EXPECT_FALSE(page.ZeroReadingBeforeComplete());
         EXPECT_FLOAT_EQ(qc.ZeroValue1Start_mv, 7.0f);
     }
@@ -324,7 +324,7 @@ TEST_F(ZeroPage, BackStopsTheLoggerAndEmptiesTheGrid) {
     page.ShowZeroValues(Line({25.0}));
     w.Port.Written.clear();
     page.BackZeroBeforeButtonClick();
-    EXPECT_EQ(w.State, S::sdInfo);
+    EXPECT_EQ(w.State.State(), S::sdInfo);
     EXPECT_EQ(w.Port.Written, "Q");
     EXPECT_FALSE(w.Port.IsOpen());
     EXPECT_EQ(view.BackToInfo, 1);

@@ -67,7 +67,7 @@ TEST(LoggerSimEndToEnd, DetectsAStandardLoggerAtItsBaudRateAndReceivesItsLines) 
     TQtTimeSource time;
     testing::TScriptedPrompts prompts;
     TLinesView view;
-    TSoundingStates state = TSoundingStates::sdInfo;
+    TSoundingStateDoor state{TSoundingStates::sdInfo};
     TProcessContext context;
     TAppSettings settings;
     TLoggerLinkSeams seams{port, time, prompts, view, state, context, settings};
@@ -75,7 +75,7 @@ TEST(LoggerSimEndToEnd, DetectsAStandardLoggerAtItsBaudRateAndReceivesItsLines) 
     bool zeroReadingStarted = false;
     TLoggerDetection detection(seams, digitiser, [&] {
         zeroReadingStarted = true;
-        state = TSoundingStates::sdZeroValues;
+        state.SetSoundingState(TSoundingStates::sdZeroValues);
         digitiser.DigitiserStart100or50ms();
     });
     port.SetDataCallback([&](std::string_view bytes) { digitiser.DigitiserReceive(bytes); });
@@ -83,8 +83,8 @@ TEST(LoggerSimEndToEnd, DetectsAStandardLoggerAtItsBaudRateAndReceivesItsLines) 
     auto mainTick = time.CreateTimer();
     mainTick->SetInterval(500);
     mainTick->SetCallback([&] {
-        if (state >= TSoundingStates::sdCheckIfThereIsDataNow &&
-            state <= TSoundingStates::sdGetFullScaleCounts)
+        if (state.State() >= TSoundingStates::sdCheckIfThereIsDataNow &&
+            state.State() <= TSoundingStates::sdGetFullScaleCounts)
             detection.DetectionTick();
     });
     ASSERT_TRUE(detection.StartDetection());

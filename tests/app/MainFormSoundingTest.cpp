@@ -51,9 +51,9 @@ template <class T> T& Child(QWidget& parent, const char* name) {
 }
 
 bool RunUntil(TMainFormWorld& world, TSoundingStates state, int limitMs = 20000) {
-    for (int t = 0; t < limitMs && world.Form->Procedure().SoundingStates != state; t += 100)
+    for (int t = 0; t < limitMs && world.Form->Procedure().SoundingStates() != state; t += 100)
         world.Advance(100);
-    return world.Form->Procedure().SoundingStates == state;
+    return world.Form->Procedure().SoundingStates() == state;
 }
 
 TEST(MainFormSounding, AWholeSimulatedSoundingThroughTheWindows) {
@@ -61,7 +61,7 @@ TEST(MainFormSounding, AWholeSimulatedSoundingThroughTheWindows) {
     TMainAppForm& form = world.Make();
 
     ClickCommand(form, TMainCommand::mcStartCPT);
-    ASSERT_EQ(form.Procedure().SoundingStates, TSoundingStates::sdInfo);
+    ASSERT_EQ(form.Procedure().SoundingStates(), TSoundingStates::sdInfo);
     TChartFrm* window = form.ActiveChartForm();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->ActivePage(), TChartPage::cpCptInfo);

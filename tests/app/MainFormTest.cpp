@@ -125,14 +125,14 @@ TEST(MainAppForm, TheSKeyStartsATestOnlyWhereNothingIsTyped) {
     TMainAppForm& form = world.Make();
     form.activateWindow();
     QTest::keyClick(&form, Qt::Key_S);
-    ASSERT_EQ(form.Procedure().SoundingStates, TSoundingStates::sdInfo);
+    ASSERT_EQ(form.Procedure().SoundingStates(), TSoundingStates::sdInfo);
     ASSERT_NE(form.ActiveChartForm(), nullptr);
     // On the information page S is a letter of a field, not a command.
     QLineEdit* location = form.ActiveChartForm()->findChild<QLineEdit*>(QStringLiteral("Location"));
     ASSERT_NE(location, nullptr);
     location->setFocus();
     QTest::keyClick(location, Qt::Key_S);
-    EXPECT_EQ(form.Procedure().SoundingStates, TSoundingStates::sdInfo);
+    EXPECT_EQ(form.Procedure().SoundingStates(), TSoundingStates::sdInfo);
     EXPECT_EQ(location->text(), QStringLiteral("s"));
 
     // "Stop" on the page closes the window again.
@@ -141,7 +141,7 @@ TEST(MainAppForm, TheSKeyStartsATestOnlyWhereNothingIsTyped) {
     ASSERT_NE(stop, nullptr);
     QTest::mouseClick(stop, Qt::LeftButton);
     QApplication::processEvents();
-    EXPECT_EQ(form.Procedure().SoundingStates, TSoundingStates::sdIdle);
+    EXPECT_EQ(form.Procedure().SoundingStates(), TSoundingStates::sdIdle);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form.ChartFormList().isEmpty());
 }
@@ -159,16 +159,16 @@ TEST(MainAppForm, TheSKeyDoesNothingUnderAModalDialogOrAnOpenMenu) {
         QApplication::processEvents();
         ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
         QTest::keyClick(&form, Qt::Key_S);
-        EXPECT_EQ(form.Procedure().SoundingStates, TSoundingStates::sdIdle);
+        EXPECT_EQ(form.Procedure().SoundingStates(), TSoundingStates::sdIdle);
     }
     form.ProjectsMenu().popup(form.mapToGlobal(QPoint(10, 10)));
     QApplication::processEvents();
     ASSERT_EQ(QApplication::activePopupWidget(), &form.ProjectsMenu());
     QTest::keyClick(&form, Qt::Key_S);
-    EXPECT_EQ(form.Procedure().SoundingStates, TSoundingStates::sdIdle);
+    EXPECT_EQ(form.Procedure().SoundingStates(), TSoundingStates::sdIdle);
     form.ProjectsMenu().close();
     QTest::keyClick(&form, Qt::Key_S);
-    EXPECT_EQ(form.Procedure().SoundingStates, TSoundingStates::sdInfo);
+    EXPECT_EQ(form.Procedure().SoundingStates(), TSoundingStates::sdInfo);
     EXPECT_EQ(form.ChartFormList().size(), 1);
 }
 
@@ -186,7 +186,7 @@ TEST(MainAppForm, ClosingDuringATestAsksAndNoKeepsTheProgram) {
     TMainFormWorld world("close-test");
     TMainAppForm& form = world.Make();
     form.Command(TMainCommand::mcStartCPT).trigger();
-    ASSERT_EQ(form.Procedure().SoundingStates, TSoundingStates::sdInfo);
+    ASSERT_EQ(form.Procedure().SoundingStates(), TSoundingStates::sdInfo);
     const std::string question =
         "You are about to stop the CPT testing procedure. Are you sure you want to stop? Yes/No";
     world.Prompts.Expect(TPromptKind::pkWarning, question, TPromptButton::pbNo);

@@ -34,7 +34,6 @@ public:
     TDissFile() {
         W.Sounding.Jobnumber = "P-42";
         W.Writer->WriteCPT_TALVO_LOGFile_header(W.Sounding, true);
-        W.SoundingStates = TSoundingStates::sdStarted;
         TPPDTest& first = W.StartDissipation(150.0f);
         W.AddDissipationSample(first, 0.2, 3.0, 5000);
         TPPDTest& second = W.StartDissipation(320.0f);

@@ -88,18 +88,21 @@ TEST_F(RecordCommand, RecordsAProfileFromTheFirstByteToTheLastFile) {
     const TRun run = RecordProfile(kQuietZero + kThreeLines, "7", {"--info", "Location=Dyke 3"});
     ASSERT_EQ(run.Code, ExitOk) << run.Err;
 
-    // Detection at 115200 baud, zero reading, recording, the zero reading
-    // after the test and then the saving, one state per tick, back to idle.
+    // Every transition: detection at 115200 baud, zero reading, recording,
+    // the zero reading after the test and then the saving, one state per
+    // tick, back to idle.
     EXPECT_EQ(run.States(), (std::vector<std::string>{"sdIdle",
                                                       "sdInfo",
                                                       "sdCheckIfThereIsDataNow",
                                                       "sdCheckbautrate115200",
                                                       "sdGetFullScaleCounts",
                                                       "sdZeroValues",
+                                                      "sdZeroCalStart",
                                                       "sdZeroCal",
                                                       "sdStarted",
                                                       "sdDepthReached",
                                                       "sdWaitForPullingRots",
+                                                      "sdZeroValues",
                                                       "sdZeroValuesEnd",
                                                       "sdInfoAfter",
                                                       "sd_stop_hardware_at_end",

@@ -55,7 +55,6 @@ void FillTestInformation(TCpt& s) {
 void RecordGoldenSounding(TTvoWorld& w) {
     FillTestInformation(w.Sounding);
     w.Writer->WriteCPT_TALVO_LOGFile_header(w.Sounding, true);
-    w.SoundingStates = TSoundingStates::sdStarted;
     w.AddLine(Line1, true);
     w.AddLine(Line2);
     w.AddLine(Line3);
@@ -67,7 +66,6 @@ void RecordGoldenSounding(TTvoWorld& w) {
         signal->ZeroValue1Start_mv = 0.25f;
         signal->ZeroValue1End_mv = 0.5f;
     }
-    w.SoundingStates = TSoundingStates::sdSaveData_atEnd_TVO;
     w.Writer->WriteCPT_TALVO_LOGFile_header(w.Sounding, false);
 }
 

@@ -6,7 +6,6 @@
 #include "../base/TempFolder.h"
 #include "FailingMedium.h"
 #include "TestDiagnostics.h"
-#include "acquisition/SoundingStates.h"
 #include "base/Clock.h"
 #include "base/DateTime.h"
 #include "base/TextFile.h"
@@ -56,12 +55,11 @@ public:
             ReadCalibrationInfo(Context, Settings, Device, &Sounding, coneFile, std::string());
         EXPECT_TRUE(loaded) << coneFile;
         Writer = std::make_unique<TTvoFileWriter>(
-            TTvoWriterSeams{Context, Settings, SoundingStates, Device.get(), &Medium});
+            TTvoWriterSeams{Context, Settings, Device.get(), &Medium});
         Context.CurrentSoundingSignals = &Sounding.SignalList();
         Sounding.FileName = (Dir.Path() / "T01.GEF").string();
         Sounding.OutputFileTypeSet = TCPTFileTypeSet{TCPTFileType::TALVO};
         Sounding.Outputs.SoundingFile = Writer.get();
-        SoundingStates = TSoundingStates::sdZeroCal;
     }
 
     std::filesystem::path File() const { return Dir.Path() / "T01.TVO"; }
@@ -99,7 +97,6 @@ public:
     testing::TFailingMedium Medium;
     TProcessContext Context;
     TAppSettings Settings;
-    TSoundingStates SoundingStates = TSoundingStates::sdIdle;
     std::unique_ptr<TCalDevice> Device;
     TCpt Sounding;
     std::unique_ptr<TTvoFileWriter> Writer;

@@ -71,7 +71,7 @@ TEST(SimulatedAlarm, ValveFollowsTheTipLimitWhileTheLoggerKeepsSampling) {
     TAlarmRig rig;
     rig.Settings.AlarmEnabled = true;
     rig.Settings.AlarmSound = true;
-    rig.State = TSoundingStates::sdStarted;
+    rig.State.SetSoundingState(TSoundingStates::sdStarted);
     rig.Alarms.InitAlarms();
     EXPECT_FALSE(rig.Port.Logger().ValveOn());
     EXPECT_TRUE(rig.Port.Logger().IsSampling());
@@ -96,7 +96,7 @@ TEST(SimulatedAlarm, ValveFollowsTheTipLimitWhileTheLoggerKeepsSampling) {
 
 TEST(SimulatedAlarm, CableBreakIsShownWithinASecondAndClearedWhenTheConeIsBack) {
     TAlarmRig rig;
-    rig.State = TSoundingStates::sdZeroValues;
+    rig.State.SetSoundingState(TSoundingStates::sdZeroValues);
     rig.Link.DigitiserStart100or50ms();
     rig.Time.Advance(2500);
     EXPECT_FALSE(rig.Window.Visible);

@@ -28,7 +28,7 @@ TEST(SimulatedLoggerDetection, EachSimulatedLoggerIsFoundWithItsOwnResolution) {
         loggersim::TSimulatedLoggerPort port(time, config);
         TScriptedPrompts prompts;
         TCountingLinkView view;
-        TSoundingStates state = TSoundingStates::sdInfo;
+        TSoundingStateDoor state{TSoundingStates::sdInfo};
         TProcessContext context;
         context.CountsTo_mV = 0.0;
         TAppSettings settings;
@@ -37,15 +37,15 @@ TEST(SimulatedLoggerDetection, EachSimulatedLoggerIsFoundWithItsOwnResolution) {
         bool zeroReading = false;
         TLoggerDetection detection(seams, link, [&] {
             zeroReading = true;
-            state = TSoundingStates::sdZeroValues;
+            state.SetSoundingState(TSoundingStates::sdZeroValues);
         });
         port.SetDataCallback([&](std::string_view bytes) { link.DigitiserReceive(bytes); });
 
         ASSERT_TRUE(detection.StartDetection());
         for (int tick = 0; tick < 20 && !zeroReading; ++tick) {
             time.Advance(500);
-            if (state >= TSoundingStates::sdCheckIfThereIsDataNow &&
-                state <= TSoundingStates::sdGetFullScaleCounts)
+            if (state.State() >= TSoundingStates::sdCheckIfThereIsDataNow &&
+                state.State() <= TSoundingStates::sdGetFullScaleCounts)
                 detection.DetectionTick();
         }
         EXPECT_TRUE(zeroReading);

@@ -62,7 +62,7 @@ struct TSimulatedRig {
     loggersim::TSimulatedLoggerPort Port;
     TScriptedPrompts Prompts;
     TCountingLinkView View;
-    TSoundingStates State = TSoundingStates::sdIdle;
+    TSoundingStateDoor State{TSoundingStates::sdIdle};
     TProcessContext Context;
     TAppSettings Settings;
     TCpt Sounding{Context};

@@ -28,7 +28,7 @@ namespace {
 
 TEST(SimulatedSounding, ZeroReadingTakesTenLinesThenStopsTheLogger) {
     testing::TSimulatedRig rig;
-    rig.State = TSoundingStates::sdZeroCal;
+    rig.State.SetSoundingState(TSoundingStates::sdZeroCal);
     rig.Link.DigitiserStart100or50ms();
     rig.Time.Advance(1500);
     EXPECT_TRUE(rig.Zero.CalibrationReady());
@@ -42,7 +42,7 @@ TEST(SimulatedSounding, ZeroReadingTakesTenLinesThenStopsTheLogger) {
 
 TEST(SimulatedSounding, PushingTwentySecondsStoresOneSamplePerCentimetre) {
     testing::TSimulatedRig rig;
-    rig.State = TSoundingStates::sdStarted;
+    rig.State.SetSoundingState(TSoundingStates::sdStarted);
     rig.Link.DigitiserStart100or50ms();
     rig.Port.Logger().SetMotion(loggersim::TRigMotion::rmPushing);
     rig.Time.Advance(20000);

@@ -35,7 +35,7 @@ TEST(SimulatedZeroReading, StandingConeIsShownThenReadAndAccepted) {
     ASSERT_TRUE(port.Open());
     testing::TScriptedPrompts prompts;
     testing::TCountingLinkView linkView;
-    TSoundingStates state = TSoundingStates::sdInfo;
+    TSoundingStateDoor state{TSoundingStates::sdInfo};
     TProcessContext context;
     TAppSettings settings;
     TLoggerLinkSeams seams{port, time, prompts, linkView, state, context, settings};

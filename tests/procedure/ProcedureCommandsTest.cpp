@@ -70,12 +70,12 @@ TEST(ProcedureCommands, ShortcutKeysActByState) {
         TSoundingProcedure& p = w.Make();
         if (c.State != sdIdle)
             p.StartCPTClick();
-        p.SoundingStates = c.State;
+        p.SetSoundingState(c.State);
         if (c.StopQuestion)
             w.Prompts.Script.Expect(TPromptKind::pkConfirmation, TProcedureWorld::StopQuestion,
                                     TPromptButton::pbYes);
         p.HandleShortcutKey(c.Key);
-        EXPECT_EQ(p.SoundingStates, c.After);
+        EXPECT_EQ(p.SoundingStates(), c.After);
         EXPECT_EQ(w.Calls.Calls, c.Calls);
         EXPECT_EQ(w.Log.Created, c.State == sdIdle && c.After == sdInfo ? 1 : c.State != sdIdle);
         EXPECT_TRUE(w.Prompts.Script.Done());
@@ -89,9 +89,9 @@ TEST(ProcedureCommands, StopCptOutsideRecordingAsksNothing) {
         TProcedureWorld w;
         TSoundingProcedure& p = w.Make();
         p.StartCPTClick();
-        p.SoundingStates = state;
+        p.SetSoundingState(state);
         p.StopCPTClick();
-        EXPECT_EQ(p.SoundingStates, state);
+        EXPECT_EQ(p.SoundingStates(), state);
         EXPECT_TRUE(w.Prompts.Script.Shown.empty());
     }
 }
@@ -101,10 +101,10 @@ TEST(ProcedureCommands, DissipationTestRunsAtAQuarterSecondAndReturnsToRecording
     TSoundingProcedure& p = w.Make();
     ASSERT_NO_FATAL_FAILURE(w.RunToRecording());
     p.StartDissClick();
-    EXPECT_EQ(p.SoundingStates, sdStartPP);
+    EXPECT_EQ(p.SoundingStates(), sdStartPP);
     EXPECT_FALSE(w.Port.Logger().IsSampling());
     w.Time.Advance(500);
-    EXPECT_EQ(p.SoundingStates, sdPP);
+    EXPECT_EQ(p.SoundingStates(), sdPP);
     EXPECT_EQ(w.Port.Logger().SamplePeriodMs(), 250);
     EXPECT_TRUE(w.Port.Logger().IsSampling());
     EXPECT_EQ(w.Port.Logger().Commands().back(), "C");
@@ -115,7 +115,7 @@ TEST(ProcedureCommands, DissipationTestRunsAtAQuarterSecondAndReturnsToRecording
     EXPECT_EQ(w.SoundingQc().ValueList().size(), samples);
 
     p.StopDissClick();
-    EXPECT_EQ(p.SoundingStates, sdStarted);
+    EXPECT_EQ(p.SoundingStates(), sdStarted);
     EXPECT_EQ(w.Port.Logger().SamplePeriodMs(), 100);
     EXPECT_EQ(w.Port.Logger().Commands().back(), "C");
     EXPECT_TRUE(w.Prompts.Script.Done());
@@ -174,7 +174,7 @@ TEST(ProcedureCommands, CommandsAreEnabledByState) {
         TSoundingProcedure& p = w.Make();
         w.MainView.Enabled.clear();
         w.MainView.Instructions = !c.Instructions.value_or(false);
-        p.SoundingStates = c.State;
+        p.SetSoundingState(c.State);
         p.U_pressent = c.U_pressent;
         p.HandleEnabledItems();
         EXPECT_EQ(w.MainView.Enabled, c.Enabled);
@@ -192,15 +192,15 @@ TEST(ProcedureCommands, TheSoundingWindowClosesOnlyBeforeTheTest) {
     p.StartCPTClick();
     EXPECT_TRUE(p.CanCloseSoundingWindow());
     for (const TSoundingStates state : {sdZeroValues, sdStarted, sdInfoAfter, sdEnd}) {
-        p.SoundingStates = state;
+        p.SetSoundingState(state);
         EXPECT_FALSE(p.CanCloseSoundingWindow());
         p.SoundingWindowClosed();
         EXPECT_NE(p.ActiveChartForm(), nullptr);
     }
-    p.SoundingStates = sdInfo;
+    p.SetSoundingState(sdInfo);
     p.SoundingWindowClosed();
     EXPECT_EQ(p.ActiveChartForm(), nullptr);
-    EXPECT_EQ(p.SoundingStates, sdIdle);
+    EXPECT_EQ(p.SoundingStates(), sdIdle);
 }
 
 TEST(ProcedureCommands, StopOnTheInformationPageDropsTheWindowEvenIfItWillNotClose) {
@@ -210,7 +210,7 @@ TEST(ProcedureCommands, StopOnTheInformationPageDropsTheWindowEvenIfItWillNotClo
     p.StartCPTClick();
     EXPECT_TRUE(w.Log.AcquisitionMode);
     p.StopInfoButtonClick();
-    EXPECT_EQ(p.SoundingStates, sdIdle);
+    EXPECT_EQ(p.SoundingStates(), sdIdle);
     EXPECT_EQ(p.ActiveChartForm(), nullptr);
     EXPECT_EQ(w.Log.Closed, 1);
     EXPECT_FALSE(w.Log.AcquisitionMode);
@@ -223,7 +223,7 @@ TEST(ProcedureCommands, ClosingTheProgramDuringATestAsksFirstThenSavesAndCloses)
     w.Prompts.Script.Expect(TPromptKind::pkWarning, TProcedureWorld::StopQuestion,
                             TPromptButton::pbNo);
     EXPECT_FALSE(p.MainWindowCloseQuery());
-    EXPECT_EQ(p.SoundingStates, sdStarted);
+    EXPECT_EQ(p.SoundingStates(), sdStarted);
     EXPECT_TRUE(w.Port.IsOpen());
 
     w.Prompts.Script.Expect(TPromptKind::pkWarning, TProcedureWorld::StopQuestion,
@@ -254,7 +254,7 @@ TEST(ProcedureCommands, BetweenTestsTheTickReportsADamagedConeFileOnceAndClosesT
     EXPECT_EQ(w.Prompts.Script.Shown.size(), 1u);
     EXPECT_FALSE(w.Port.IsOpen());
     EXPECT_EQ(w.MainView.StatePanel, "sdIdle");
-    EXPECT_EQ(p.SoundingStates, sdIdle);
+    EXPECT_EQ(p.SoundingStates(), sdIdle);
 }
 
 } // namespace

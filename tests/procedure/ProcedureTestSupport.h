@@ -32,9 +32,17 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+namespace terravox {
+// State names in the messages of failed expectations.
+inline void PrintTo(TSoundingStates state, std::ostream* out) {
+    *out << SoundingStateName(state);
+}
+} // namespace terravox
 
 namespace terravox::testing {
 
@@ -311,6 +319,8 @@ struct TProcedureWorld {
     // The procedure, made once the seams are set up as the test wants.
     TSoundingProcedure& Make() {
         Procedure = std::make_unique<TSoundingProcedure>(Seams);
+        Procedure->AddStateObserver(
+            [this](TSoundingStates /*from*/, TSoundingStates to) { States.push_back(to); });
         return *Procedure;
     }
 
@@ -326,7 +336,6 @@ struct TProcedureWorld {
     // changed by `edit`), "Next" and the logger detection.
     void RunToZeroValues(const std::function<void(TCptInfoFields&)>& edit = {}) {
         Procedure->StartCPTClick();
-        Note();
         FillInfoPage();
         if (edit)
             edit(Log.Current->Info.Fields_);
@@ -334,7 +343,6 @@ struct TProcedureWorld {
                               "Does the cone comply as to dimensions and seals?",
                               TPromptButton::pbYes);
         Procedure->NextInfoButtonClick();
-        Note();
         ASSERT_TRUE(RunUntil(TSoundingStates::sdZeroValues));
         Time.Advance(300);
     }
@@ -343,7 +351,6 @@ struct TProcedureWorld {
     void RunToRecording(const std::function<void(TCptInfoFields&)>& edit = {}) {
         ASSERT_NO_FATAL_FAILURE(RunToZeroValues(edit));
         Procedure->ZeroReadingButtonClick();
-        Note();
         Prompts.Script.Expect(TPromptKind::pkInformation,
                               "Position the cone to ground level and press Ok.");
         ASSERT_TRUE(RunUntil(TSoundingStates::sdStarted));
@@ -358,11 +365,8 @@ struct TProcedureWorld {
         Port.Logger().SetMotion(loggersim::TRigMotion::rmStanding);
         Prompts.Script.Expect(TPromptKind::pkConfirmation, StopQuestion, TPromptButton::pbYes);
         Procedure->StopCPTClick();
-        Note();
         Time.Advance(1000);
-        Note();
         Procedure->ZeroReadingButtonClick();
-        Note();
         for (const std::string& box : savingBoxes)
             Prompts.Script.Expect(TPromptKind::pkInformation, box);
         Prompts.Script.Expect(TPromptKind::pkInformation, "Cpt is finished.");
@@ -372,18 +376,11 @@ struct TProcedureWorld {
     static inline const std::string StopQuestion =
         "You are about to stop the CPT testing procedure. Are you sure you want to stop? Yes/No";
 
-    // Advances the clock in 100 ms steps until `state` or `limitMs`, noting
-    // every state passed.
+    // Advances the clock in 100 ms steps until `state` or `limitMs`.
     bool RunUntil(TSoundingStates state, int limitMs = 20000) {
-        for (int t = 0; t < limitMs && Procedure->SoundingStates != state; t += 100) {
+        for (int t = 0; t < limitMs && Procedure->SoundingStates() != state; t += 100)
             Time.Advance(100);
-            Note();
-        }
-        return Procedure->SoundingStates == state;
-    }
-    void Note() {
-        if (States.empty() || States.back() != Procedure->SoundingStates)
-            States.push_back(Procedure->SoundingStates);
+        return Procedure->SoundingStates() == state;
     }
 
     // The tip signal of the running test's sounding.

@@ -65,7 +65,7 @@ void ExpectNextRefused(TProcedureWorld& w) {
     w.Prompts.Script.Expect(TPromptKind::pkError, DamagedMessage);
     w.Procedure->NextInfoButtonClick();
     EXPECT_TRUE(w.Prompts.Script.Done());
-    EXPECT_EQ(w.Procedure->SoundingStates, sdInfo);
+    EXPECT_EQ(w.Procedure->SoundingStates(), sdInfo);
     EXPECT_FALSE(w.Port.IsOpen());
     EXPECT_FALSE(fs::exists(w.Folder / "Projects" / "P1"));
 }
@@ -127,7 +127,7 @@ TEST(RefusedInstrument, AnAcceptedInstrumentGoesOnToTheLogger) {
                             TPromptButton::pbYes);
     w.Procedure->NextInfoButtonClick();
     EXPECT_TRUE(w.Prompts.Script.Done());
-    EXPECT_EQ(w.Procedure->SoundingStates, sdCheckIfThereIsDataNow);
+    EXPECT_EQ(w.Procedure->SoundingStates(), sdCheckIfThereIsDataNow);
     EXPECT_TRUE(w.Port.IsOpen());
 }
 

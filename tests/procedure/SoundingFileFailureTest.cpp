@@ -24,7 +24,7 @@ TEST(SoundingFileFailure, OneWarningThroughTheTickAndEverySampleInTheFileAfterwa
     w.Diagnostics.ExpectErrors();
     TSoundingProcedure& p = w.Make();
     testing::TFailingMedium disk;
-    TTvoFileWriterFactory files(w.Context, w.Settings, p.SoundingStates, nullptr, &disk);
+    TTvoFileWriterFactory files(w.Context, w.Settings, nullptr, &disk);
     p.SetSoundingFileFactory(&files);
     ASSERT_NO_FATAL_FAILURE(w.RunToRecording());
     const std::filesystem::path file = TCpt::GetTALVOName(w.Log.Current->Sounding.FileName);

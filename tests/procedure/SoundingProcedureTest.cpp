@@ -21,7 +21,11 @@ namespace {
 using enum TSoundingStates;
 using testing::TProcedureWorld;
 
-const std::vector<TSoundingStates> SavingStates = {sdWaitForPullingRots,
+// Every transition from the stop question on: the zero page shows live
+// values again before the zero reading after the test.
+const std::vector<TSoundingStates> SavingStates = {sdDepthReached,
+                                                   sdWaitForPullingRots,
+                                                   sdZeroValues,
                                                    sdZeroValuesEnd,
                                                    sdInfoAfter,
                                                    sd_stop_hardware_at_end,
@@ -94,7 +98,7 @@ TEST(SoundingProcedure, WholeSoundingOnEachLoggerAndOutputChoice) {
 
         std::vector<TSoundingStates> expected = {sdInfo};
         expected.insert(expected.end(), c.Detection.begin(), c.Detection.end());
-        expected.insert(expected.end(), {sdZeroValues, sdZeroCal, sdStarted});
+        expected.insert(expected.end(), {sdZeroValues, sdZeroCalStart, sdZeroCal, sdStarted});
         expected.insert(expected.end(), SavingStates.begin(), SavingStates.end());
         EXPECT_EQ(w.States, expected);
 
@@ -144,7 +148,7 @@ TEST(SoundingProcedure, NoToTheStopQuestionGoesOnRecordingWhatCameMeanwhile) {
     w.Prompts.OnShow = [&](const std::string& text) {
         if (text != TProcedureWorld::StopQuestion)
             return;
-        stateUnderBox = w.Procedure->SoundingStates;
+        stateUnderBox = w.Procedure->SoundingStates();
         beforeBox = w.SoundingQc().ValueList().size();
         w.Time.Advance(2000);
         underBox = w.SoundingQc().ValueList().size();
@@ -155,7 +159,7 @@ TEST(SoundingProcedure, NoToTheStopQuestionGoesOnRecordingWhatCameMeanwhile) {
 
     EXPECT_EQ(stateUnderBox, sdDepthReached);
     EXPECT_GE(underBox, beforeBox + 3);
-    EXPECT_EQ(w.Procedure->SoundingStates, sdStarted);
+    EXPECT_EQ(w.Procedure->SoundingStates(), sdStarted);
     w.Time.Advance(2000);
     EXPECT_GE(w.SoundingQc().ValueList().size(), underBox + 3);
     EXPECT_TRUE(w.Port.Logger().IsSampling());
@@ -185,7 +189,7 @@ TEST(SoundingProcedure, ZeroValuesFromAnEarlierFileAreAcceptedAtOnceAndKept) {
                             "Position the cone to ground level and press Ok.");
     w.Time.Advance(500);
 
-    EXPECT_EQ(w.Procedure->SoundingStates, sdStarted);
+    EXPECT_EQ(w.Procedure->SoundingStates(), sdStarted);
     EXPECT_FLOAT_EQ(w.SoundingQc().ZeroValue1Start_mv, 30.0f);
     EXPECT_TRUE(w.Prompts.Script.Done());
 }
@@ -255,7 +259,7 @@ TEST(SoundingProcedure, AFailingSaveStepShowsOneBoxPerFailureAndRecovers) {
         for (const char* once :
              {"gef", "today log", "daily report", "media copy", "e-mail", "tvo start", "tvo final"})
             EXPECT_EQ(w.Calls.Count(once), 1) << once;
-        EXPECT_EQ(w.Procedure->SoundingStates, sdIdle);
+        EXPECT_EQ(w.Procedure->SoundingStates(), sdIdle);
         EXPECT_EQ(w.Log.Closed, 1);
         EXPECT_TRUE(w.Prompts.Script.Done());
     }
@@ -322,7 +326,7 @@ TEST(SoundingProcedure, PredrillingOfTwoMetresWithGefGivesTwoHundredZeroSamplesF
 TEST(SoundingProcedure, AWholeSoundingLeavesItsOwnSoundingFileComplete) {
     TProcedureWorld w;
     TSoundingProcedure& p = w.Make();
-    TTvoFileWriterFactory tvo(w.Context, w.Settings, p.SoundingStates, nullptr);
+    TTvoFileWriterFactory tvo(w.Context, w.Settings, nullptr);
     p.SetSoundingFileFactory(&tvo);
     ASSERT_NO_FATAL_FAILURE(w.RunToRecording());
     w.PushStopAndSave(10000);

@@ -71,8 +71,6 @@ TPromptButton TPolicyPrompts::Show(TPromptKind kind, const std::string& text,
             }
         }
     }
-    if (BeforeBox)
-        BeforeBox();
     SameBoxInARow = text == LastText ? SameBoxInARow + 1 : 1;
     LastText = text;
     FReport << "message " << KindName(kind) << ": " << OneLine(text) << " -> " << ButtonName(answer)

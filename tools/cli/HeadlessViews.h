@@ -34,10 +34,6 @@ public:
 
     TPromptButton Show(TPromptKind kind, const std::string& text, TPromptButtons buttons) override;
 
-    // Runs before each box is reported, so the report shows the state a box
-    // was asked in (the stop question's own state lasts only as long as it).
-    std::function<void()> BeforeBox;
-
     // The text of the last box shown.
     std::string LastText;
     // A drift warning before the test was answered with Abort.

@@ -157,10 +157,11 @@ int RunRecordCommand(const std::vector<std::string>& args, TCliStreams streams) 
 
     // GEF, legacy, foreign-family, logs, media copy and the other optional
     // outputs have no writer here yet: their steps pass without a file.
+    TTvoFileWriterFactory soundingFiles(context, settings, calDevice.get());
     TSoundingProcedureSeams seams{
-        *port,           driver->Time(), prompts,  beeper,  linkView,        mainView,
-        cableView,       windows,        comments, context, settings,        currentCpt,
-        loaded.FileName, loaded.Seams,   nullptr,  nullptr, TOptionalSteps{}};
+        *port,           driver->Time(), prompts,        beeper,  linkView,        mainView,
+        cableView,       windows,        comments,       context, settings,        currentCpt,
+        loaded.FileName, loaded.Seams,   &soundingFiles, nullptr, TOptionalSteps{}};
 
     TWrittenFiles written;
     written.Watch(loaded.FileName);
@@ -172,15 +173,9 @@ int RunRecordCommand(const std::vector<std::string>& args, TCliStreams streams) 
     int exitCode = ExitFailure;
     {
         TSoundingProcedure procedure(seams);
-        TTvoFileWriterFactory soundingFiles(context, settings, procedure.SoundingStates,
-                                            calDevice.get());
-        procedure.SetSoundingFileFactory(&soundingFiles);
         TRecordPolicy policy(procedure, prompts, *options, rig, signals, streams.Err);
-        prompts.BeforeBox = [&policy] { policy.ReportState(); };
         while (policy.Step())
             driver->Turn();
-        prompts.BeforeBox = nullptr;
-        procedure.SetSoundingFileFactory(nullptr);
         exitCode = policy.ExitCode();
     }
     for (const fs::path& path : written.Written())

@@ -29,15 +29,13 @@ TRecordPolicy::TRecordPolicy(TSoundingProcedure& procedure, TPolicyPrompts& prom
                              const TRecordOptions& options, loggersim::TSimulatedLogger* rig,
                              const TStopSignals& signals, std::ostream& report)
     : FProcedure(procedure), FPrompts(prompts), FOptions(options), FRig(rig), FSignals(signals),
-      FReport(report) {}
-
-void TRecordPolicy::ReportState() {
-    const TSoundingStates state = FProcedure.SoundingStates;
-    if (FStateReported && state == FReportedState)
-        return;
-    FStateReported = true;
-    FReportedState = state;
-    FReport << "state " << SoundingStateName(state) << '\n' << std::flush;
+      FReport(report) {
+    const auto reportState = [&report](TSoundingStates state) {
+        report << "state " << SoundingStateName(state) << '\n' << std::flush;
+    };
+    reportState(procedure.SoundingStates());
+    procedure.AddStateObserver(
+        [reportState](TSoundingStates /*from*/, TSoundingStates to) { reportState(to); });
 }
 
 void TRecordPolicy::Finish(int exitCode, std::string_view why) {
@@ -48,7 +46,6 @@ void TRecordPolicy::Finish(int exitCode, std::string_view why) {
 }
 
 bool TRecordPolicy::Step() {
-    ReportState();
     const bool unattended = FPhase == TPhase::phBeforeRecording || FPhase == TPhase::phSaving;
     if (unattended && FPrompts.SameBoxInARow >= MaxRepeatedBoxes)
         Finish(ExitFailure, "gave up after the same message " + std::to_string(MaxRepeatedBoxes) +
@@ -69,7 +66,7 @@ bool TRecordPolicy::Step() {
             Pulling();
         break;
     case TPhase::phSaving:
-        if (FProcedure.SoundingStates == TSoundingStates::sdIdle)
+        if (FProcedure.SoundingStates() == TSoundingStates::sdIdle)
             Finish(ExitOk);
         else
             CheckInterruptAfterStop();
@@ -77,15 +74,13 @@ bool TRecordPolicy::Step() {
     case TPhase::phDone:
         break;
     }
-    ReportState();
     return FPhase != TPhase::phDone;
 }
 
 void TRecordPolicy::Begin() {
     FProcedure.StartCPTClick();
-    ReportState();
     THeadlessSoundingWindow* window = Window(FProcedure);
-    if (FProcedure.SoundingStates != TSoundingStates::sdInfo || window == nullptr ||
+    if (FProcedure.SoundingStates() != TSoundingStates::sdInfo || window == nullptr ||
         FProcedure.InfoPage() == nullptr) {
         Finish(ExitFailure, "the test did not start");
         return;
@@ -99,8 +94,7 @@ void TRecordPolicy::Begin() {
     // Each number key rebuilt "File name:" as typing would; a FileName key
     // after them is the name the sounding gets.
     FProcedure.NextInfoButtonClick();
-    ReportState();
-    switch (FProcedure.SoundingStates) {
+    switch (FProcedure.SoundingStates()) {
     case TSoundingStates::sdInfo:
         // A box said why: the page's own, or the port's when it could not be
         // opened for the logger detection.
@@ -117,12 +111,11 @@ void TRecordPolicy::Begin() {
 }
 
 void TRecordPolicy::BeforeRecording() {
-    const TSoundingStates state = FProcedure.SoundingStates;
+    const TSoundingStates state = FProcedure.SoundingStates();
     if (FSignals.Requested()) {
         // As closing the program: the stop question, the settings saved,
         // the window and the port closed.
         FProcedure.MainWindowCloseQuery();
-        ReportState();
         Finish(ExitFailure, "interrupted before the recording started");
         return;
     }
@@ -166,7 +159,7 @@ bool TRecordPolicy::RecordingShouldEnd() {
 }
 
 void TRecordPolicy::Recording() {
-    switch (FProcedure.SoundingStates) {
+    switch (FProcedure.SoundingStates()) {
     case TSoundingStates::sdStarted:
         if (RecordingShouldEnd()) {
             FSignalsAtStop = FSignals.Count();
@@ -203,7 +196,7 @@ void TRecordPolicy::CheckInterruptAfterStop() {
 }
 
 void TRecordPolicy::Pulling() {
-    if (FProcedure.SoundingStates != TSoundingStates::sdWaitForPullingRots) {
+    if (FProcedure.SoundingStates() != TSoundingStates::sdWaitForPullingRots) {
         FPhase = TPhase::phSaving;
         return;
     }

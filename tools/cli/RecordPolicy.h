@@ -27,7 +27,8 @@ inline constexpr int ExitLoggerNotFound = 6;
 // and does what the operator would at that point: "Start CPT", the test
 // information and "Next", "Zero reading" once live values show, pushing and
 // pulling the simulated rig, "Stop CPT" at the end of the sounding, and the
-// end-of-test zero reading. The boxes are answered by the prompts.
+// end-of-test zero reading. The boxes are answered by the prompts. Every
+// state the procedure passes is reported as "state <name>" when it is entered.
 class TRecordPolicy {
 public:
     // Everything must outlive the policy; `rig` is the simulated logger's rig
@@ -39,9 +40,6 @@ public:
     // One look; false once the run is over (ExitCode says how).
     bool Step();
     int ExitCode() const { return FExitCode; }
-
-    // Writes "state <name>" when the state changed since the last report.
-    void ReportState();
 
     // A failing step shows its box on every tick; the same box this many
     // times in a row (ten seconds) before or after the recording ends the
@@ -71,8 +69,6 @@ private:
     std::ostream& FReport;
 
     TPhase FPhase = TPhase::phStart;
-    bool FStateReported = false;
-    TSoundingStates FReportedState = TSoundingStates::sdIdle;
     bool FZeroReadingAsked = false;
     int FLiveValuesAtPull = 0;
     int FSignalsAtStop = 0;
