@@ -12,6 +12,7 @@
 #include "acquisition/ZeroReading.h"
 #include "acquisition/alarm.h"
 #include "base/DateTime.h"
+#include "base/Diagnostics.h"
 #include "base/Prompts.h"
 #include "base/TimeSource.h"
 #include "base/Translate.h"
@@ -149,15 +150,25 @@ void TSoundingProcedure::MainTickTimerTimer() {
     // step must not run again (and stack another box) until it is closed.
     if (!FStepRunning) {
         const TStepGuard running(FStepRunning);
+        const TSoundingStates step = SoundingStates();
         try {
-            const bool betweenTests = SoundingStates() == sdIdle || SoundingStates() == sdInfo;
+            const bool betweenTests = step == sdIdle || step == sdInfo;
             if (betweenTests && !calMessage && FSeams.Optional.Drives != nullptr)
                 FSeams.Optional.Drives->CheckRemovableDrives();
             RunStateWork();
-        } catch (const TStepReported&) {
-            // The step showed its own message; it is tried again next tick.
-        } catch (const std::exception&) {
-            FSeams.Prompts.Information(tr("Mainloop error! ") + GetStateDescription());
+        } catch (const std::exception& error) {
+            // The state is unchanged, so the step is tried again next tick; a
+            // saving step that keeps failing may be passed over instead.
+            const std::string text = tr("Mainloop error! ") + GetStateDescription(step);
+            FSeams.Context.Diagnostics().Exception(TDiagnosticLevel::dlError,
+                                                   SoundingStateName(step), error);
+            if (!IsSavingStep(step)) {
+                FSeams.Prompts.Information(text);
+            } else if (!FSeams.Prompts.RetryOrSkip(text + "\n" + error.what())) {
+                FSeams.Context.Diagnostics().Warning("skipped by the operator: " +
+                                                     std::string(SoundingStateName(step)));
+                SkipSavingStep(step);
+            }
         }
     }
     HandleEnabledItems();

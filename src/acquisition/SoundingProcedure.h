@@ -152,7 +152,11 @@ private:
     void SetEnabled(TMainCommand command, bool enabled);
     void OpenOutputs(TCpt& ASounding);
 
-    // The saving sequence after the test.
+    // The saving sequence after the test, in the order the steps run.
+    static bool IsSavingStep(TSoundingStates step);
+    static TSoundingStates NextSavingStep(TSoundingStates step);
+    // "Skip" on a failed saving step: the sequence goes on without it.
+    void SkipSavingStep(TSoundingStates step);
     void StopHardwareAtEnd();
     void SaveGef();
     void SaveTvxZeroFileEnd();

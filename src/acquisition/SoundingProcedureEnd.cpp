@@ -14,11 +14,60 @@
 #include "model/AppSettings.h"
 #include "model/ProcessContext.h"
 
+#include <algorithm>
+#include <array>
 #include <exception>
+#include <stdexcept>
 
 namespace terravox {
 
 using enum TSoundingStates;
+
+namespace {
+
+// What completes the measured data comes first: the sounding file's final
+// header and the settings, then the other formats; statistics, logs, the
+// copy and the mail follow, so one of those that keeps failing never holds
+// the data back.
+constexpr std::array kSavingOrder{
+    sd_stop_hardware_at_end, sdSaveData_atEnd_TVO,     sd_SaveSettingssdEnd_of_CPT,
+    sdSaveData_atEnd_GEF,    sdSaveData_at_End_O_File, sdSaveData_atEnd_BRX,
+    sd_WriteCptInTodayLog,   sd_WriteDailyReport,      sd_WriteTotalMetersAndZerValNewCalFile,
+    sdSaveData_atEnd};
+
+// Keeps the text of the box a step would show, so that it goes into the one
+// box that offers "Retry" and "Skip".
+class TKeptMessage final : public IPrompts {
+public:
+    TPromptButton Show(TPromptKind /*kind*/, const std::string& text,
+                       TPromptButtons /*buttons*/) override {
+        Text = text;
+        return TPromptButton::pbOk;
+    }
+    std::string Text;
+};
+
+} // namespace
+
+bool TSoundingProcedure::IsSavingStep(TSoundingStates step) {
+    return std::find(kSavingOrder.begin(), kSavingOrder.end(), step) != kSavingOrder.end();
+}
+
+TSoundingStates TSoundingProcedure::NextSavingStep(TSoundingStates step) {
+    const auto* at = std::find(kSavingOrder.begin(), kSavingOrder.end(), step);
+    return at == kSavingOrder.end() || at + 1 == kSavingOrder.end() ? sdEnd : *(at + 1);
+}
+
+void TSoundingProcedure::SkipSavingStep(TSoundingStates step) {
+    if (step != sdSaveData_atEnd) {
+        SetSoundingState(NextSavingStep(step));
+        return;
+    }
+    // The final step also closes the test: it runs again without the copy
+    // and the mail.
+    FStepsDone.set(static_cast<std::size_t>(sdSaveData_atEnd));
+    FStepsDone.set(static_cast<std::size_t>(sdEnd));
+}
 
 template <class Write> void TSoundingProcedure::OncePerSounding(TSoundingStates step, Write write) {
     const auto bit = static_cast<std::size_t>(step);
@@ -52,7 +101,7 @@ void TSoundingProcedure::CommentsAfterTest() {
         FSeams.CommentsDialog.Execute(PresetCommentsAfterTest(sounding, FSeams.Settings));
     StoreCommentsAfterTest(answers, sounding, FSeams.Settings);
     sdSaveData_atEnd_bool = false;
-    SetSoundingState(sd_stop_hardware_at_end);
+    SetSoundingState(kSavingOrder.front());
 }
 
 void TSoundingProcedure::StopHardwareAtEnd() {
@@ -68,7 +117,7 @@ void TSoundingProcedure::StopHardwareAtEnd() {
     sounding.EndOfTestTime = FSeams.Time.Now();
     if (FSeams.Settings.ZeroWarnings)
         CheckZeroDriftDuringTest(sounding, FSeams.Prompts);
-    SetSoundingState(sdSaveData_atEnd_GEF);
+    SetSoundingState(NextSavingStep(sd_stop_hardware_at_end));
 }
 
 void TSoundingProcedure::SaveGef() {
@@ -82,7 +131,7 @@ void TSoundingProcedure::SaveGef() {
             FSeams.Optional.DiscCones != nullptr)
             FSeams.Optional.DiscCones->WriteCheckFile(sounding);
     }
-    SetSoundingState(sdSaveData_at_End_O_File);
+    SetSoundingState(NextSavingStep(sdSaveData_atEnd_GEF));
 }
 
 void TSoundingProcedure::SaveTvxZeroFileEnd() {
@@ -92,7 +141,7 @@ void TSoundingProcedure::SaveTvxZeroFileEnd() {
     if ((sounding.OutputFileTypeSet.Contains(TCPTFileType::TVX) || FModuleSounding) &&
         FSeams.Optional.LegacyTvx != nullptr)
         FSeams.Optional.LegacyTvx->WriteTVXZeroFileEnd(sounding);
-    SetSoundingState(sdSaveData_atEnd_BRX);
+    SetSoundingState(NextSavingStep(sdSaveData_at_End_O_File));
 }
 
 void TSoundingProcedure::SaveBrx() {
@@ -102,7 +151,7 @@ void TSoundingProcedure::SaveBrx() {
     if (sounding.OutputFileTypeSet.Contains(TCPTFileType::BRONTIX) &&
         FSeams.Optional.Brx != nullptr)
         FSeams.Optional.Brx->WriteEndOfTest(sounding);
-    SetSoundingState(sd_WriteCptInTodayLog);
+    SetSoundingState(NextSavingStep(sdSaveData_atEnd_BRX));
 }
 
 void TSoundingProcedure::WriteTodayLog() {
@@ -111,7 +160,7 @@ void TSoundingProcedure::WriteTodayLog() {
     if (IWorkLogs* logs = FSeams.Optional.Logs)
         OncePerSounding(sd_WriteCptInTodayLog,
                         [&] { logs->WriteCptInTodayLog(FActiveChartForm->ASounding()); });
-    SetSoundingState(sd_WriteDailyReport);
+    SetSoundingState(NextSavingStep(sd_WriteCptInTodayLog));
 }
 
 void TSoundingProcedure::WriteDailyReport() {
@@ -120,7 +169,7 @@ void TSoundingProcedure::WriteDailyReport() {
     if (IWorkLogs* logs = FSeams.Optional.Logs)
         OncePerSounding(sd_WriteDailyReport,
                         [&] { logs->WriteDailyReport(FActiveChartForm->ASounding()); });
-    SetSoundingState(sd_WriteTotalMetersAndZerValNewCalFile);
+    SetSoundingState(NextSavingStep(sd_WriteDailyReport));
 }
 
 void TSoundingProcedure::WriteConeStatistics() {
@@ -130,16 +179,17 @@ void TSoundingProcedure::WriteConeStatistics() {
     // try leaves the file as it was and the next try counts the sounding once.
     OncePerSounding(sd_WriteTotalMetersAndZerValNewCalFile,
                     [&] { WriteTotalMetersAndZerValNewCalFile(FActiveChartForm->ASounding()); });
-    SetSoundingState(sd_SaveSettingssdEnd_of_CPT);
+    SetSoundingState(NextSavingStep(sd_WriteTotalMetersAndZerValNewCalFile));
 }
 
 void TSoundingProcedure::SaveSettingsAtEnd() {
     // The resolution the detection found is kept for the next start.
     FSeams.Settings.CountsTo_mV = FSeams.Context.CountsTo_mV;
+    TKeptMessage message;
     if (!SaveSettings(FSeams.SettingsFileName, FSeams.SettingsSeams, FSeams.Settings,
-                      FSeams.CurrentCPT, FSeams.Prompts))
-        throw TStepReported("settings not saved");
-    SetSoundingState(sdSaveData_atEnd_TVO);
+                      FSeams.CurrentCPT, message))
+        throw std::runtime_error(message.Text);
+    SetSoundingState(NextSavingStep(sd_SaveSettingssdEnd_of_CPT));
 }
 
 void TSoundingProcedure::SaveTvoHeader() {
@@ -147,7 +197,7 @@ void TSoundingProcedure::SaveTvoHeader() {
         return;
     if (FSoundingFile)
         FSoundingFile->WriteCPT_TALVO_LOGFile_header(FActiveChartForm->ASounding(), false);
-    SetSoundingState(sdSaveData_atEnd);
+    SetSoundingState(NextSavingStep(sdSaveData_atEnd_TVO));
 }
 
 void TSoundingProcedure::SaveDataAtEnd() {

@@ -3,16 +3,8 @@
 // Helpers shared by the sounding procedure's source files.
 
 #include <exception>
-#include <stdexcept>
 
 namespace terravox {
-
-// A step failed and has shown its own message already: it is tried again on
-// the next tick without a second box.
-class TStepReported : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // Sets a re-entry guard for a scope. The guard is cleared when the scope ends,
 // or, for a guard that stays up after success, only when the scope ends by an

@@ -1,8 +1,13 @@
 #include "app/QtPrompts.h"
 
+#include "base/Translate.h"
+
+#include <QAbstractButton>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <array>
+#include <map>
 #include <utility>
 
 namespace terravox {
@@ -38,18 +43,23 @@ QMessageBox::Icon IconOf(TPromptKind kind) {
 TPromptButton TQtPrompts::Show(TPromptKind kind, const std::string& text, TPromptButtons buttons) {
     QMessageBox box(IconOf(kind), QStringLiteral("Terravox"), QString::fromStdString(text),
                     QMessageBox::NoButton, FParent);
+    std::map<const QAbstractButton*, TPromptButton> shown;
     for (const auto& [button, standard] : kButtons)
         if (buttons.Contains(button))
-            box.addButton(standard);
-    if (buttons.Empty())
+            shown[box.addButton(standard)] = button;
+    // "Skip" has no standard button of its own.
+    if (buttons.Contains(TPromptButton::pbSkip))
+        shown[box.addButton(QString::fromStdString(tr("Skip")), QMessageBox::RejectRole)] =
+            TPromptButton::pbSkip;
+    if (shown.empty())
         box.addButton(QMessageBox::Ok);
-    const auto chosen = static_cast<QMessageBox::StandardButton>(box.exec());
-    for (const auto& [button, standard] : kButtons)
-        if (standard == chosen)
-            return button;
+    box.exec();
+    if (const auto chosen = shown.find(box.clickedButton()); chosen != shown.end())
+        return chosen->second;
     // Closed with Escape or the window's close box.
     return buttons.Contains(TPromptButton::pbCancel) ? TPromptButton::pbCancel
            : buttons.Contains(TPromptButton::pbNo)   ? TPromptButton::pbNo
+           : buttons.Contains(TPromptButton::pbSkip) ? TPromptButton::pbSkip
                                                      : TPromptButton::pbOk;
 }
 

@@ -117,6 +117,11 @@ TMainAppForm::TMainAppForm(TMainAppFormSeams seams, QWidget* parent)
                                            FZeroValuesReader.get(),
                                            TOptionalSteps{}};
     FProcedure = std::make_unique<TSoundingProcedure>(procedureSeams);
+    // The course of every test in the log, for whoever looks into it later.
+    FProcedure->AddStateObserver([this](TSoundingStates from, TSoundingStates to) {
+        FContext.Diagnostics().Info("state " + std::string(SoundingStateName(from)) + " -> " +
+                                    std::string(SoundingStateName(to)));
+    });
     FProcedure->HandleEnabledItems();
 
     if (FSimulatedLogger) {

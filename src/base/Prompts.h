@@ -8,7 +8,7 @@ namespace terravox {
 
 // The four kinds of message box the operator sees.
 enum class TPromptKind { pkInformation, pkConfirmation, pkWarning, pkError };
-enum class TPromptButton { pbOk, pbCancel, pbYes, pbNo, pbAbort, pbRetry, pbIgnore };
+enum class TPromptButton { pbOk, pbCancel, pbYes, pbNo, pbAbort, pbRetry, pbIgnore, pbSkip };
 using TPromptButtons = TEnumSet<TPromptButton>;
 
 // The prompts seam: message boxes in the program, scripted answers in tests.
@@ -31,6 +31,12 @@ public:
     bool Confirm(const std::string& text) {
         return Show(TPromptKind::pkConfirmation, text,
                     {TPromptButton::pbYes, TPromptButton::pbNo}) == TPromptButton::pbYes;
+    }
+    // A failed step the operator may try again or pass over: true for "Retry",
+    // false for "Skip".
+    bool RetryOrSkip(const std::string& text) {
+        return Show(TPromptKind::pkWarning, text,
+                    {TPromptButton::pbRetry, TPromptButton::pbSkip}) != TPromptButton::pbSkip;
     }
 };
 

@@ -402,8 +402,9 @@ bool SaveSettings(const fs::path& FileName, const TSettingsFileSeams& seams,
             WriteSpecialKeys(ini, section, settings, ACpt);
         }
         ini.UpdateFile();
-    } catch (const std::exception&) {
-        prompts.Error(tr("The settings file could not be saved:") + " " + FileName.string());
+    } catch (const std::exception& error) {
+        prompts.Error(tr("The settings file could not be saved:") + " " + FileName.string() + "\n" +
+                      error.what());
         return false;
     }
     if (seams.Secrets != nullptr && seams.Secrets->Available())

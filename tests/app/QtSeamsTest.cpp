@@ -139,6 +139,24 @@ TEST(QtPrompts, ShowsTheTextAndReturnsTheButtonChosen) {
 
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
     EXPECT_FALSE(prompts.Confirm("Closed without an answer"));
+
+    // "Skip" is a button of its own beside "Retry", and it is what it says.
+    for (const char* choice : {"Retry", "Skip"}) {
+        QTimer::singleShot(0, [choice] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text().remove(QLatin1Char('&')) == QLatin1String(choice)) {
+                    button->click();
+                    return;
+                }
+            }
+            ADD_FAILURE() << "no button " << choice;
+            box->close();
+        });
+        EXPECT_EQ(prompts.RetryOrSkip("The step failed"), std::string_view(choice) == "Retry")
+            << choice;
+    }
 }
 
 } // namespace

@@ -240,7 +240,7 @@ TEST(RecordProcess, InterruptsAfterTheStopWarnOnceThenGiveUpWithTheRecordsOnDisk
     EXPECT_GE(ReadQcSamples(world.Tvo("5")).size(), 2u);
 }
 
-TEST(RecordProcess, AStepThatKeepsFailingAfterTheRecordingEndsTheRunWithTheDataOnDisk) {
+TEST(RecordProcess, AStepThatKeepsFailingAfterTheRecordingIsSkippedWithTheDataOnDisk) {
     const TRecordWorld world("failing");
     // The settings in a folder of their own that goes away during the test,
     // so they cannot be saved at its end.
@@ -255,12 +255,27 @@ TEST(RecordProcess, AStepThatKeepsFailingAfterTheRecordingEndsTheRunWithTheDataO
     ASSERT_TRUE(record.WaitForReport("state sdInfoAfter\n", 60s)) << record.Err;
     fs::remove_all(folder);
 
+    // Tried three times more, then passed over; the run goes on to its end
+    // and says that a step was skipped.
     EXPECT_EQ(record.WaitForExit(60s), 1) << record.Err;
-    EXPECT_NE(record.Err.find("message error: The settings file could not be saved:"),
+    const std::string box = "message warning: Mainloop error! Error while saving the settings "
+                            "file\\nThe settings file could not be saved: ";
+    std::size_t boxes = 0;
+    for (std::size_t at = record.Err.find(box); at != std::string::npos;
+         at = record.Err.find(box, at + 1))
+        ++boxes;
+    EXPECT_EQ(boxes, 4u) << record.Err;
+    EXPECT_NE(record.Err.find("skipped the step after 3 retries: Mainloop error! Error while "
+                              "saving the settings file"),
               std::string::npos)
         << record.Err;
-    EXPECT_NE(record.Err.find("gave up after the same message 20 times in a row"),
+    EXPECT_NE(record.Err.find("state sdEnd\nstate sdIdle\n"), std::string::npos) << record.Err;
+    EXPECT_NE(record.Err.find("the test is finished, but 1 saving step(s) were skipped"),
               std::string::npos);
+    // The sounding file was completed before the settings were tried.
+    const std::string tvo = ReadFileBytes(world.Tvo("4")).value_or("");
+    EXPECT_NE(tvo.find("End_of_Test_Time="), std::string::npos);
+    EXPECT_EQ(tvo.find("End_of_Test_Time=N.A."), std::string::npos);
     const auto [status, lengths] = DumpedLengths(world.Tvo("4"));
     EXPECT_EQ(status, 0);
     EXPECT_EQ(lengths.size(), 3u);

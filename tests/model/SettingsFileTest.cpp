@@ -569,8 +569,11 @@ TEST_F(SettingsFileTest, WithoutAUsableStoreThePasswordStaysInMemoryOnly) {
 
 TEST_F(SettingsFileTest, AFailedSaveIsReportedOnce) {
     const std::filesystem::path blocked = Folder / "missing folder" / "Terravox.ini";
+    // The file, and why it could not be written.
     Prompts.Expect(TPromptKind::pkError,
-                   "The settings file could not be saved: " + blocked.string());
+                   "The settings file could not be saved: " + blocked.string() +
+                       "\nCannot create a temporary file (No such file or directory): " +
+                       blocked.string() + ".tvtmp");
     TAppSettings s;
     TCpt r(Context);
     EXPECT_FALSE(SaveSettings(blocked, Seams, s, r, Prompts));

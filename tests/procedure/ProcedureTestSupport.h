@@ -356,10 +356,16 @@ struct TProcedureWorld {
         ASSERT_TRUE(RunUntil(TSoundingStates::sdStarted));
     }
 
+    // The box of a saving step that failed, and the answer to it.
+    struct TFailedStepBox {
+        std::string Text;
+        TPromptButton Answer = TPromptButton::pbRetry;
+    };
+
     // Pushes for `ms`, stops, takes the zero reading after the test and lets
-    // the saving run to the end; `savingBoxes` are information boxes the
-    // saving is expected to show on the way.
-    void PushStopAndSave(int ms, const std::vector<std::string>& savingBoxes = {}) {
+    // the saving run to the end; `failedSteps` are the boxes the saving is
+    // expected to show on the way.
+    void PushStopAndSave(int ms, const std::vector<TFailedStepBox>& failedSteps = {}) {
         Port.Logger().SetMotion(loggersim::TRigMotion::rmPushing);
         Time.Advance(ms);
         Port.Logger().SetMotion(loggersim::TRigMotion::rmStanding);
@@ -367,8 +373,8 @@ struct TProcedureWorld {
         Procedure->StopCPTClick();
         Time.Advance(1000);
         Procedure->ZeroReadingButtonClick();
-        for (const std::string& box : savingBoxes)
-            Prompts.Script.Expect(TPromptKind::pkInformation, box);
+        for (const TFailedStepBox& box : failedSteps)
+            Prompts.Script.Expect(TPromptKind::pkWarning, box.Text, box.Answer);
         Prompts.Script.Expect(TPromptKind::pkInformation, "Cpt is finished.");
         ASSERT_TRUE(RunUntil(TSoundingStates::sdIdle));
     }

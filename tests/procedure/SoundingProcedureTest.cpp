@@ -22,21 +22,22 @@ using enum TSoundingStates;
 using testing::TProcedureWorld;
 
 // Every transition from the stop question on: the zero page shows live
-// values again before the zero reading after the test.
+// values again before the zero reading after the test; the saving completes
+// the sounding file and the settings before anything else.
 const std::vector<TSoundingStates> SavingStates = {sdDepthReached,
                                                    sdWaitForPullingRots,
                                                    sdZeroValues,
                                                    sdZeroValuesEnd,
                                                    sdInfoAfter,
                                                    sd_stop_hardware_at_end,
+                                                   sdSaveData_atEnd_TVO,
+                                                   sd_SaveSettingssdEnd_of_CPT,
                                                    sdSaveData_atEnd_GEF,
                                                    sdSaveData_at_End_O_File,
                                                    sdSaveData_atEnd_BRX,
                                                    sd_WriteCptInTodayLog,
                                                    sd_WriteDailyReport,
                                                    sd_WriteTotalMetersAndZerValNewCalFile,
-                                                   sd_SaveSettingssdEnd_of_CPT,
-                                                   sdSaveData_atEnd_TVO,
                                                    sdSaveData_atEnd,
                                                    sdEnd,
                                                    sdIdle};
@@ -44,6 +45,13 @@ const std::vector<TSoundingStates> SavingStates = {sdDepthReached,
 std::string IniValue(const std::filesystem::path& file, const std::string& section,
                      const std::string& key) {
     return TIniFile(file, TIniMode::imBuffered).ReadString(section, key, "<none>");
+}
+
+// The box of the cone statistics step when the cone file cannot be written.
+std::string ConeStatisticsBox(const std::filesystem::path& coneFile) {
+    return "Mainloop error! Error while saving info in calibration file\nCannot create a "
+           "temporary file (No such file or directory): " +
+           coneFile.string() + ".tvtmp";
 }
 
 double TotalMeters(const TProcedureWorld& w) {
@@ -69,21 +77,21 @@ TEST(SoundingProcedure, WholeSoundingOnEachLoggerAndOutputChoice) {
          all,
          {sdCheckIfThereIsDataNow, sdCheckbautrate115200, sdGetFullScaleCounts},
          "1000",
-         {"tvo start", "gef", "today log", "daily report", "tvo final", "media copy"}},
+         {"tvo start", "tvo final", "gef", "today log", "daily report", "media copy"}},
         {"standard",
          loggersim::kStandardResolution,
          all,
          {sdCheckIfThereIsDataNow, sdCheckbautrate115200, sdCheckbautrate9600,
           sdGetFullScaleCounts},
          "3",
-         {"tvo start", "gef", "today log", "daily report", "tvo final", "media copy"}},
+         {"tvo start", "tvo final", "gef", "today log", "daily report", "media copy"}},
         // The final header of the sounding file is written whatever the choice.
         {"GEF only",
          loggersim::kHighResolution,
          {TCPTFileType::GEF},
          {sdCheckIfThereIsDataNow, sdCheckbautrate115200, sdGetFullScaleCounts},
          "1000",
-         {"gef", "today log", "daily report", "tvo final", "media copy"}},
+         {"tvo final", "gef", "today log", "daily report", "media copy"}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -221,8 +229,9 @@ TEST(SoundingProcedure, AbortOnTheDriftWarningClosesTheWindowAndGoesIdle) {
     EXPECT_TRUE(w.Prompts.Script.Done());
 }
 
-// A step that fails shows one box; ticks that fire while that box is open do
-// not run the step again, and once the failure is gone the saving goes on.
+// A step that fails shows one box naming the step and why; ticks that fire
+// while that box is open do not run the step again, and after "Retry" once
+// the failure is gone the saving goes on.
 TEST(SoundingProcedure, AFailingSaveStepShowsOneBoxPerFailureAndRecovers) {
     struct TCase {
         const char* Step;
@@ -238,22 +247,24 @@ TEST(SoundingProcedure, AFailingSaveStepShowsOneBoxPerFailureAndRecovers) {
           TCase{"e-mail", 2, "Mainloop error! sdSaveData_atEnd"}}) {
         SCOPED_TRACE(c.Step);
         TProcedureWorld w;
+        w.Diagnostics.ExpectErrors();
         w.Settings.EMailAfterCptEnable = true;
         w.Calls.Failures[c.Step] = c.Failures;
         w.Make();
         ASSERT_NO_FATAL_FAILURE(w.RunToRecording());
 
+        const std::string box = std::string(c.Box) + "\ncannot write: " + c.Step;
         int boxes = 0;
         w.Prompts.OnShow = [&](const std::string& text) {
-            if (text != c.Box)
+            if (text != box)
                 return;
             ++boxes;
             for (int tick = 0; tick < 3; ++tick)
                 w.Procedure->MainTickTimerTimer();
             EXPECT_EQ(w.Calls.Count(std::string(c.Step) + " failed"), boxes);
         };
-        w.PushStopAndSave(3000,
-                          std::vector<std::string>(static_cast<std::size_t>(c.Failures), c.Box));
+        w.PushStopAndSave(3000, std::vector<TProcedureWorld::TFailedStepBox>(
+                                    static_cast<std::size_t>(c.Failures), {box}));
 
         EXPECT_EQ(boxes, c.Failures);
         for (const char* once :
@@ -270,9 +281,10 @@ TEST(SoundingProcedure, ConeStatisticsRetriedAfterAFailureCountTheSoundingOnce) 
     // The cone file sits on a drive that is not there yet.
     const auto missing = w.Folder / "drive" / "cone.cal";
     w.CurrentCPT.ConeInformation().ConeFile = missing.string();
+    w.Diagnostics.ExpectErrors();
     w.Make();
     ASSERT_NO_FATAL_FAILURE(w.RunToRecording());
-    const std::string box = "Mainloop error! Error while saving info in calibration file";
+    const std::string box = ConeStatisticsBox(missing);
     w.Prompts.OnShow = [&](const std::string& text) {
         if (text != box)
             return;
@@ -280,11 +292,58 @@ TEST(SoundingProcedure, ConeStatisticsRetriedAfterAFailureCountTheSoundingOnce) 
         std::filesystem::create_directories(missing.parent_path());
         WriteTextLines(missing, {"[Instrument]", "Type=1", "[conestats]", "totalmeters=100"});
     };
-    w.PushStopAndSave(3000, {box});
+    w.PushStopAndSave(3000, {{box}});
 
     double total = 0.0;
     ASSERT_TRUE(TryStrToFloat(IniValue(missing, "conestats", "totalmeters"), total, '.'));
     EXPECT_NEAR(total, 100.0 + w.Log.LengthAtClose, 0.006);
+    EXPECT_TRUE(w.Prompts.Script.Done());
+}
+
+// One step that keeps failing holds nothing back: the sounding file's final
+// header and the settings are written before it, and "Skip" lets the rest of
+// the saving go on to the end.
+TEST(SoundingProcedure, AStepThatKeepsFailingIsSkippedAndTheDataIsComplete) {
+    TProcedureWorld w;
+    // The cone file sits on a drive that never comes back.
+    const auto missing = w.Folder / "drive" / "cone.cal";
+    w.CurrentCPT.ConeInformation().ConeFile = missing.string();
+    TTvoFileWriterFactory tvo(w.Context, w.Settings, nullptr);
+    w.Seams.SoundingFileFactory = &tvo;
+    w.Diagnostics.ExpectErrors();
+    w.Make();
+    ASSERT_NO_FATAL_FAILURE(w.RunToRecording());
+    const std::filesystem::path settings = w.Folder / "Terravox.ini";
+    std::filesystem::remove(settings);
+    const auto file = std::filesystem::path(TCpt::GetTALVOName(w.CurrentCPT.FileName));
+    // Under the first box the measured data is complete already.
+    std::string finalHeaderUnderBox;
+    bool settingsUnderBox = false;
+    w.Prompts.OnShow = [&](const std::string& /*text*/) {
+        finalHeaderUnderBox = IniValue(file, "Test info", "End_of_Test_Time");
+        settingsUnderBox = std::filesystem::exists(settings);
+    };
+    const std::string box = ConeStatisticsBox(missing);
+    w.PushStopAndSave(3000, {{box, TPromptButton::pbRetry}, {box, TPromptButton::pbSkip}});
+
+    EXPECT_NE(finalHeaderUnderBox, "N.A.");
+    EXPECT_NE(finalHeaderUnderBox, "<none>");
+    EXPECT_TRUE(settingsUnderBox);
+    EXPECT_EQ(IniValue(file, "Data", "Samples"), std::to_string(w.Log.SamplesAtClose));
+    EXPECT_EQ(IniValue(file, "Test info", "Depth to the groundwater table"), "1.5");
+    EXPECT_EQ(IniValue(settings, "Communication", "CPT_Logger_Full_Scale_Const"), "1000");
+    // The steps after it ran; the skipped one was tried twice and left alone.
+    EXPECT_EQ(w.Calls.Calls,
+              (std::vector<std::string>{"gef", "today log", "daily report", "media copy"}));
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    // Each failure is on record with the file, and so is the skip.
+    const auto errors = w.Diagnostics.Of(TDiagnosticLevel::dlError);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].File, missing.string() + ".tvtmp");
+    EXPECT_EQ(w.Diagnostics.Of(TDiagnosticLevel::dlWarning).back().Message,
+              "skipped by the operator: sd_WriteTotalMetersAndZerValNewCalFile");
+    EXPECT_EQ(w.Procedure->SoundingStates(), sdIdle);
+    EXPECT_EQ(w.Log.Closed, 1);
     EXPECT_TRUE(w.Prompts.Script.Done());
 }
 

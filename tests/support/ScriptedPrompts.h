@@ -11,7 +11,8 @@
 namespace terravox::testing {
 
 // Answers message boxes from a script; a box the test did not expect fails
-// the test (and is answered with the first offered button, or OK).
+// the test (and is answered with OK, or a step's "Skip", or Cancel, so the
+// test runs on to its end).
 class TScriptedPrompts final : public IPrompts {
 public:
     struct TShown {
@@ -27,8 +28,9 @@ public:
         Shown.push_back({kind, text});
         if (FScript.empty() || FScript.front().Kind != kind || FScript.front().Text != text) {
             ADD_FAILURE() << "unexpected message box: \"" << text << "\"";
-            return buttons.Contains(TPromptButton::pbOk) ? TPromptButton::pbOk
-                                                         : TPromptButton::pbCancel;
+            return buttons.Contains(TPromptButton::pbOk)     ? TPromptButton::pbOk
+                   : buttons.Contains(TPromptButton::pbSkip) ? TPromptButton::pbSkip
+                                                             : TPromptButton::pbCancel;
         }
         const TPromptButton answer = FScript.front().Answer;
         FScript.pop_front();

@@ -36,6 +36,8 @@ const char* ButtonName(TPromptButton button) {
         return "Retry";
     case TPromptButton::pbIgnore:
         return "Ignore";
+    case TPromptButton::pbSkip:
+        return "Skip";
     }
     return "?";
 }
@@ -58,7 +60,16 @@ TPromptButton TPolicyPrompts::Show(TPromptKind kind, const std::string& text,
                                    TPromptButtons buttons) {
     using B = TPromptButton;
     B answer = B::pbOk;
-    if (buttons.Contains(B::pbAbort) && buttons.Contains(B::pbIgnore)) {
+    const int inARow = text == LastText ? SameBoxInARow + 1 : 1;
+    if (buttons.Contains(B::pbRetry) && buttons.Contains(B::pbSkip)) {
+        // Nobody can put the failure right, but it may pass by itself.
+        answer = inARow <= RetriesBeforeSkip ? B::pbRetry : B::pbSkip;
+        if (answer == B::pbSkip) {
+            ++SkippedSteps;
+            FReport << "terravox-cli record: skipped the step after " << RetriesBeforeSkip
+                    << " retries: " << OneLine(text) << '\n';
+        }
+    } else if (buttons.Contains(B::pbAbort) && buttons.Contains(B::pbIgnore)) {
         answer = FZeroPolicy == TZeroPolicy::zpAbort ? B::pbAbort : B::pbIgnore;
         ZeroAbortGiven = ZeroAbortGiven || answer == B::pbAbort;
     } else if (buttons.Contains(B::pbYes)) {
@@ -71,7 +82,7 @@ TPromptButton TPolicyPrompts::Show(TPromptKind kind, const std::string& text,
             }
         }
     }
-    SameBoxInARow = text == LastText ? SameBoxInARow + 1 : 1;
+    SameBoxInARow = inARow;
     LastText = text;
     FReport << "message " << KindName(kind) << ": " << OneLine(text) << " -> " << ButtonName(answer)
             << '\n'

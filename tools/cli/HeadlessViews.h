@@ -26,7 +26,8 @@ namespace terravox::cli {
 
 // Answers every box as the operator of a headless run would and writes one
 // line per box on `report`: Yes to a question, the zero policy to a drift
-// warning (Abort or Ignore), OK to the rest.
+// warning (Abort or Ignore), Retry to a failed step until it failed
+// RetriesBeforeSkip times more, then Skip (and says so), OK to the rest.
 class TPolicyPrompts final : public IPrompts {
 public:
     TPolicyPrompts(std::ostream& report, TZeroPolicy zeroPolicy)
@@ -34,12 +35,16 @@ public:
 
     TPromptButton Show(TPromptKind kind, const std::string& text, TPromptButtons buttons) override;
 
+    static constexpr int RetriesBeforeSkip = 3;
+
     // The text of the last box shown.
     std::string LastText;
     // A drift warning before the test was answered with Abort.
     bool ZeroAbortGiven = false;
     // How often the last box was shown in a row, with no other box between.
     int SameBoxInARow = 0;
+    // Failed steps passed over with "Skip".
+    int SkippedSteps = 0;
 
 private:
     std::ostream& FReport;

@@ -7,6 +7,7 @@
 #include "acquisition/SoundingProcedure.h"
 
 #include <ostream>
+#include <string>
 
 namespace terravox::cli {
 
@@ -66,10 +67,14 @@ bool TRecordPolicy::Step() {
             Pulling();
         break;
     case TPhase::phSaving:
-        if (FProcedure.SoundingStates() == TSoundingStates::sdIdle)
-            Finish(ExitOk);
-        else
+        if (FProcedure.SoundingStates() != TSoundingStates::sdIdle)
             CheckInterruptAfterStop();
+        else if (FPrompts.SkippedSteps > 0)
+            Finish(ExitFailure, "the test is finished, but " +
+                                    std::to_string(FPrompts.SkippedSteps) +
+                                    " saving step(s) were skipped");
+        else
+            Finish(ExitOk);
         break;
     case TPhase::phDone:
         break;
