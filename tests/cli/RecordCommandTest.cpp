@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 #include "CliRunSupport.h"
+#include "HeadlessViews.h"
 #include "RecordPolicy.h"
 #include "RecordTestSupport.h"
 #include "base/TextFile.h"
@@ -156,6 +157,20 @@ TEST_F(RecordCommand, TheFastClockRecordsWhatRealTimeRecords) {
     const auto samples = ReadQcSamples(World.Tvo("3"));
     EXPECT_EQ(samples.size(), 3u);
     EXPECT_EQ(samples, ReadQcSamples(World.Tvo("4")));
+}
+
+// The recorder presses "Zero reading" once live values show: the zero page's
+// heading above them is none, or a cone without rows would wait for ever.
+TEST(HeadlessSoundingWindow, CountsOnlyValuesInTheZeroPageRows) {
+    TProcessContext context;
+    THeadlessSoundingWindow window(context);
+    IZeroPageView& page = window.ZeroPageView();
+    page.SetCell(1, 0, "Current value");
+    page.SetCell(2, TZeroPage::FirstDataRow, "0 mV");
+    page.SetCell(1, TZeroPage::FirstDataRow, "");
+    EXPECT_EQ(window.LiveZeroValues(), 0);
+    page.SetCell(1, TZeroPage::FirstDataRow, "12.50 mV");
+    EXPECT_EQ(window.LiveZeroValues(), 1);
 }
 
 TEST_F(RecordCommand, DriftWarningBeforeTheTestIsAnsweredByTheZeroPolicy) {

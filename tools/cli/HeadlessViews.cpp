@@ -98,9 +98,10 @@ void TReportedCableView::ShowCableProblem(const std::string& title, const std::s
             << std::flush;
 }
 
-void THeadlessSoundingWindow::SetCell(int col, int /*row*/, const std::string& text) {
-    // Column 1 of the zero page holds the current value of each channel.
-    if (col == 1 && !text.empty())
+void THeadlessSoundingWindow::SetCell(int col, int row, const std::string& text) {
+    // Column 1 of the zero page holds the current value of each channel,
+    // below its heading.
+    if (col == 1 && row >= TZeroPage::FirstDataRow && !text.empty())
         ++FLiveZeroValues;
 }
 

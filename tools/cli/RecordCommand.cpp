@@ -173,7 +173,8 @@ int RunRecordCommand(const std::vector<std::string>& args, TCliStreams streams) 
     int exitCode = ExitFailure;
     {
         TSoundingProcedure procedure(seams);
-        TRecordPolicy policy(procedure, prompts, *options, rig, signals, streams.Err);
+        TRecordPolicy policy(procedure, prompts, *options, rig, signals, streams.Err,
+                             driver->Time());
         while (policy.Step())
             driver->Turn();
         exitCode = policy.ExitCode();

@@ -5,6 +5,7 @@
 #include "SimulatedLogger.h"
 #include "StopSignals.h"
 #include "acquisition/SoundingProcedure.h"
+#include "base/TimeSource.h"
 
 #include <ostream>
 #include <string>
@@ -17,6 +18,8 @@ namespace {
 // arithmetic counts as reached.
 constexpr double kLengthToleranceM = 0.0005;
 
+constexpr double kSecondsPerDay = 86400.0;
+
 // How the logger detection's boxes begin.
 constexpr std::string_view kPortMessage = "The selected COM port: ";
 
@@ -28,9 +31,9 @@ THeadlessSoundingWindow* Window(TSoundingProcedure& procedure) {
 
 TRecordPolicy::TRecordPolicy(TSoundingProcedure& procedure, TPolicyPrompts& prompts,
                              const TRecordOptions& options, loggersim::TSimulatedLogger* rig,
-                             const TStopSignals& signals, std::ostream& report)
+                             const TStopSignals& signals, std::ostream& report, ITimeSource& time)
     : FProcedure(procedure), FPrompts(prompts), FOptions(options), FRig(rig), FSignals(signals),
-      FReport(report) {
+      FReport(report), FTime(time) {
     const auto reportState = [&report](TSoundingStates state) {
         report << "state " << SoundingStateName(state) << '\n' << std::flush;
     };
@@ -137,10 +140,18 @@ void TRecordPolicy::BeforeRecording() {
         return;
     case TSoundingStates::sdZeroValues: {
         const THeadlessSoundingWindow* window = Window(FProcedure);
-        if (!FZeroReadingAsked && window != nullptr && window->LiveZeroValues() > 0) {
+        const bool live = window != nullptr && window->LiveZeroValues() > 0;
+        if (!FZeroReadingAsked && live) {
             FZeroReadingAsked = true;
             FProcedure.ZeroReadingButtonClick();
         }
+        const double now = FTime.Now();
+        if (!FZeroPageOpenedDays)
+            FZeroPageOpenedDays = now;
+        if (!live && (now - *FZeroPageOpenedDays) * kSecondsPerDay >= NoLiveValuesTimeoutS)
+            Finish(ExitNoLiveValues, "no live values from the logger on the zero page within " +
+                                         std::to_string(static_cast<int>(NoLiveValuesTimeoutS)) +
+                                         " s; is the cone connected?");
         return;
     }
     case TSoundingStates::sdStarted:

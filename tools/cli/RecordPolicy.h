@@ -4,11 +4,13 @@
 #include "acquisition/SoundingStates.h"
 
 #include <iosfwd>
+#include <optional>
 #include <string_view>
 
 namespace terravox {
+class ITimeSource;
 class TSoundingProcedure;
-}
+} // namespace terravox
 namespace terravox::loggersim {
 class TSimulatedLogger;
 }
@@ -22,6 +24,7 @@ class TStopSignals;
 inline constexpr int ExitInfoRefused = 4;
 inline constexpr int ExitZeroAborted = 5;
 inline constexpr int ExitLoggerNotFound = 6;
+inline constexpr int ExitNoLiveValues = 7;
 
 // The operator of a headless test: it looks at the procedure between events
 // and does what the operator would at that point: "Start CPT", the test
@@ -32,10 +35,10 @@ inline constexpr int ExitLoggerNotFound = 6;
 class TRecordPolicy {
 public:
     // Everything must outlive the policy; `rig` is the simulated logger's rig
-    // or nullptr for a real logger.
+    // or nullptr for a real logger; `time` is the run's clock.
     TRecordPolicy(TSoundingProcedure& procedure, TPolicyPrompts& prompts,
                   const TRecordOptions& options, loggersim::TSimulatedLogger* rig,
-                  const TStopSignals& signals, std::ostream& report);
+                  const TStopSignals& signals, std::ostream& report, ITimeSource& time);
 
     // One look; false once the run is over (ExitCode says how).
     bool Step();
@@ -46,6 +49,9 @@ public:
     // run, as no operator is there to put things right. While recording,
     // boxes never end it.
     static constexpr int MaxRepeatedBoxes = 20;
+    // The zero page before the test shows no live value for this long: no
+    // operator is there to look at the cone and its cable, so the run ends.
+    static constexpr double NoLiveValuesTimeoutS = 30.0;
 
 private:
     enum class TPhase { phStart, phBeforeRecording, phRecording, phPulling, phSaving, phDone };
@@ -67,9 +73,12 @@ private:
     loggersim::TSimulatedLogger* FRig;
     const TStopSignals& FSignals;
     std::ostream& FReport;
+    ITimeSource& FTime;
 
     TPhase FPhase = TPhase::phStart;
     bool FZeroReadingAsked = false;
+    // When the zero page before the test opened, on the run's clock.
+    std::optional<double> FZeroPageOpenedDays;
     int FLiveValuesAtPull = 0;
     int FSignalsAtStop = 0;
     bool FToldToInterruptAgain = false;
