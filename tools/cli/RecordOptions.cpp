@@ -14,7 +14,9 @@ std::string RecordUsage() {
            "      ends or SIGINT/SIGTERM arrives; prints the files written. --fast (with\n"
            "      --port sim) runs the simulated logger as fast as the machine allows.\n"
            "      Exits 4 when the information page refuses \"Next\", 5 when the zero\n"
-           "      reading is aborted, 6 when no logger answers.\n";
+           "      reading is aborted, 6 when no logger answers, 7 when the zero page\n"
+           "      shows no live value for 30 s. A saving step that keeps failing is\n"
+           "      skipped after 3 retries (exit 1).\n";
 }
 
 std::optional<TRecordOptions> ParseRecordOptions(const std::vector<std::string>& args,
