@@ -33,6 +33,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace terravox {
@@ -157,27 +158,54 @@ void TMainAppForm::SetCommandEnabled(TMainCommand command, bool enabled) {
 
 // ---- Windows ----
 
+namespace {
+
+// Arranged windows stay readable: captions and axis numbers need about this
+// much room (less only when the workspace itself is smaller).
+constexpr QSize ReadableChildSize(640, 480);
+// How far each cascaded window stands from the one before.
+constexpr int CascadeStep = 28;
+
+// Where window `index` of `count` goes in a workspace of `area`. Windows that
+// cannot all have the readable size overlap instead of shrinking.
+QRect ArrangedGeometry(TWindowShowState state, int index, int count, QSize area) {
+    const QSize minimum = ReadableChildSize.boundedTo(area);
+    const auto spread = [index, count](int free) {
+        return count > 1 ? index * std::max(free, 0) / (count - 1) : 0;
+    };
+    switch (state) {
+    case TWindowShowState::wstTileVert: {
+        const int width = std::max(area.width() / count, minimum.width());
+        return {spread(area.width() - width), 0, width, area.height()};
+    }
+    case TWindowShowState::wstTileHori: {
+        const int height = std::max(area.height() / count, minimum.height());
+        return {0, spread(area.height() - height), area.width(), height};
+    }
+    case TWindowShowState::wstCascade:
+        break;
+    }
+    const QSize size(std::max(area.width() - (count - 1) * CascadeStep, minimum.width()),
+                     std::max(area.height() - (count - 1) * CascadeStep, minimum.height()));
+    // Past the workspace's corner the cascade starts again at the top left.
+    const int steps =
+        1 + std::min(area.width() - size.width(), area.height() - size.height()) / CascadeStep;
+    const int offset = (index % std::max(steps, 1)) * CascadeStep;
+    return {QPoint(offset, offset), size};
+}
+
+} // namespace
+
 void TMainAppForm::ArrangeWindows() {
-    const QList<QMdiSubWindow*> children = FMdiArea->subWindowList();
+    const QList<QMdiSubWindow*> children = FMdiArea->subWindowList(QMdiArea::StackingOrder);
     if (children.isEmpty())
         return;
-    if (WindowShowState == TWindowShowState::wstCascade) {
-        FMdiArea->cascadeSubWindows();
-        return;
-    }
-    // Side by side (vertical tiling) or one above the other.
-    const QRect area = FMdiArea->viewport()->rect();
+    const QSize area = FMdiArea->viewport()->size();
     const int count = static_cast<int>(children.size());
     for (int i = 0; i < count; ++i) {
         QMdiSubWindow* child = children[i];
         child->showNormal();
-        if (WindowShowState == TWindowShowState::wstTileVert) {
-            const int width = area.width() / count;
-            child->setGeometry(i * width, 0, width, area.height());
-        } else {
-            const int height = area.height() / count;
-            child->setGeometry(0, i * height, area.width(), height);
-        }
+        child->setGeometry(ArrangedGeometry(WindowShowState, i, count, area));
     }
 }
 
@@ -206,12 +234,13 @@ void TMainAppForm::ProjectsButtonClick() {
 }
 
 void TMainAppForm::OpenCptFiles(const QStringList& fileNames) {
+    // Each opened sounding comes up maximised on top of the others, as the
+    // running test's window does; Cascade and Tile arrange them on request.
     for (const QString& fileName : fileNames) {
         if (OpenCptFile(fileName) == nullptr) {
             FPrompts->Error(terravox::tr("Unknown file type."));
             return;
         }
-        ArrangeWindows();
     }
 }
 
@@ -263,6 +292,11 @@ bool TMainAppForm::ShortcutsAllowed(QObject* watched) const {
 }
 
 bool TMainAppForm::eventFilter(QObject* watched, QEvent* event) {
+    // A key released while another program has the focus is never reported
+    // to us: nothing counts as held once the window loses the focus.
+    if ((event->type() == QEvent::WindowDeactivate && watched == this) ||
+        event->type() == QEvent::ApplicationDeactivate)
+        FHeldKeys.clear();
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool digit = key->key() >= Qt::Key_1 && key->key() <= Qt::Key_3;

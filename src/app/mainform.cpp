@@ -212,6 +212,7 @@ TChartFrm* TMainAppForm::NewChartForm() {
     form->OnCloseAll = [this] { CloseAllChildren(); };
     connect(form, &QObject::destroyed, this, [this, form] { ForgetChartForm(form); });
     child->showMaximized();
+    FMdiArea->setActiveSubWindow(child);
     return form;
 }
 

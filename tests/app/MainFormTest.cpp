@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -118,6 +119,64 @@ TEST(MainAppForm, OpenCptStopsAtTheFirstFileNoReaderTakes) {
     form.ChartFormList().front()->parentWidget()->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form.ChartFormList().isEmpty());
+}
+
+// Each opened sounding comes up maximised and on top; Cascade and Tile keep
+// every window at a readable size inside the workspace, however often.
+TEST(MainAppForm, OpenedSoundingsComeUpMaximisedAndArrangeReadably) {
+    TMainFormWorld world("arrange");
+    TMainAppForm& form = world.Make();
+    form.resize(1400, 900);
+    QApplication::processEvents();
+    for (const char* name : {"a.TVO", "b.TVO", "c.TVO"}) {
+        const fs::path file = world.Root / name;
+        fs::copy_file(fs::path(TERRAVOX_FIXTURES) / "files" / "golden.TVO", file);
+        form.OpenCptFiles({QString::fromStdString(file.string())});
+        QApplication::processEvents();
+        QMdiSubWindow* newest = form.MdiArea().activeSubWindow();
+        ASSERT_NE(newest, nullptr) << name;
+        EXPECT_EQ(newest->widget(), form.ChartFormList().back()) << name;
+        EXPECT_TRUE(newest->isMaximized()) << name;
+    }
+
+    const QRect area(QPoint(0, 0), form.MdiArea().viewport()->size());
+    const QSize readable = QSize(640, 480).boundedTo(area.size());
+    for (const char* command : {"Cascade", "Cascade", "TileVertical", "TileHorizontal"}) {
+        auto* action = form.ProjectsMenu().findChild<QAction*>(QString::fromLatin1(command));
+        ASSERT_NE(action, nullptr) << command;
+        action->trigger();
+        QApplication::processEvents();
+        for (QMdiSubWindow* child : form.MdiArea().subWindowList()) {
+            EXPECT_FALSE(child->isMaximized()) << command;
+            EXPECT_GE(child->width(), readable.width()) << command;
+            EXPECT_GE(child->height(), readable.height()) << command;
+            EXPECT_TRUE(area.contains(child->geometry())) << command;
+        }
+    }
+}
+
+// "1" held with an arrow key scales the first magnetometer chart; a "1"
+// released while another program had the focus no longer counts as held.
+TEST(MainAppForm, HeldChartKeysAreForgottenWhenTheWindowLosesTheFocus) {
+    TMainFormWorld world("held-keys");
+    TMainAppForm& form = world.Make();
+    const fs::path file = world.Root / "a.TVO";
+    fs::copy_file(fs::path(TERRAVOX_FIXTURES) / "files" / "golden.TVO", file);
+    form.OpenCptFiles({QString::fromStdString(file.string())});
+    ASSERT_EQ(form.ChartFormList().size(), 1);
+    TDepthChart& chart = form.ChartFormList().front()->Chart(TDepthChartId::MagXChart);
+    form.activateWindow();
+
+    QTest::keyPress(&form, Qt::Key_1);
+    const TValueRange before = chart.ValueRange();
+    QTest::keyClick(&form, Qt::Key_Left);
+    const TValueRange scaled = chart.ValueRange();
+    EXPECT_NE(scaled, before) << "1 held with an arrow key scales";
+
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(&form, &deactivate);
+    QTest::keyClick(&form, Qt::Key_Left);
+    EXPECT_EQ(chart.ValueRange(), scaled) << "the key was released elsewhere";
 }
 
 TEST(MainAppForm, TheSKeyStartsATestOnlyWhereNothingIsTyped) {
