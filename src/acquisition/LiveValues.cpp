@@ -65,6 +65,8 @@ constexpr std::array<P, 3> SecondPagePanels{P::MagxValuePanel, P::MAGYValuePanel
 struct TLiveValues::TLineState {
     // Per panel: none when no check ran for it, else whether any was over.
     std::array<std::optional<bool>, EnumCount<TLiveValuePanel>> PanelAlarm{};
+    // Per panel: the limit passed by the first signal over it.
+    std::array<std::string, EnumCount<TLiveValuePanel>> PanelHint{};
     std::optional<double> ix;
     double iy = 0.0;
     bool HasQtHydr = false;
@@ -111,13 +113,17 @@ void TLiveValues::ShowDigitiserValueUnderChart(std::string_view ValueStr, TCpt& 
     }
 
     if (FView != nullptr) {
+        // The X inclination moves the dot along the compass axis labelled X.
         if (state.ix)
-            FView->SetCompassPosition(state.iy, *state.ix,
+            FView->SetCompassPosition(*state.ix, state.iy,
                                       Is_it_a_Magnetometer(&ACpt) || FSettings.UseSMP);
-        for (std::size_t i = 0; i < state.PanelAlarm.size(); ++i)
-            if (state.PanelAlarm[i])
-                FView->SetPanelColor(static_cast<P>(i),
-                                     *state.PanelAlarm[i] ? colors::Red : colors::White);
+        for (std::size_t i = 0; i < state.PanelAlarm.size(); ++i) {
+            if (!state.PanelAlarm[i])
+                continue;
+            FView->SetPanelColor(static_cast<P>(i),
+                                 *state.PanelAlarm[i] ? colors::Red : colors::White);
+            FView->SetPanelHint(static_cast<P>(i), state.PanelHint[i]);
+        }
     }
     FAlarms.SetResetAlarmValve();
 }
@@ -196,9 +202,11 @@ void TLiveValues::ShowValue(const TSignal& signal, double value, TLineState& sta
 
 void TLiveValues::CheckValue(const TSignal& signal, double value, double value1,
                              TLineState& state) {
-    auto mark = [&state](P panel, bool over) {
-        auto& slot = state.PanelAlarm[static_cast<std::size_t>(panel)];
-        slot = slot.value_or(false) || over;
+    auto mark = [this, &state, &signal](P panel, bool over) {
+        const auto i = static_cast<std::size_t>(panel);
+        state.PanelAlarm[i] = state.PanelAlarm[i].value_or(false) || over;
+        if (over && state.PanelHint[i].empty())
+            state.PanelHint[i] = FAlarms.LimitText(signal);
     };
     switch (signal.SignalIdent) {
     case I::qc:

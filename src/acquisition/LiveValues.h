@@ -43,8 +43,12 @@ public:
     virtual void AppendPanelText(TLiveValuePanel panel, const std::string& text) = 0;
     // Red while the panel's quantity is over its limit, white otherwise.
     virtual void SetPanelColor(TLiveValuePanel panel, TColor color) = 0;
+    // Says on a red panel which limit was passed (its tooltip); empty once
+    // the value is back under it.
+    virtual void SetPanelHint(TLiveValuePanel panel, const std::string& text) = 0;
     // The X-Y inclination compass of the cone page, and that of the
-    // magnetometer page when `secondPage` is set.
+    // magnetometer page when `secondPage` is set: x is the X inclination,
+    // y the Y inclination, in degrees.
     virtual void SetCompassPosition(double x, double y, bool secondPage) = 0;
 };
 

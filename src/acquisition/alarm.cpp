@@ -1,6 +1,8 @@
 #include "acquisition/alarm.h"
 
 #include "acquisition/DigitiserHiddenFrm.h"
+#include "base/NumberText.h"
+#include "base/Translate.h"
 #include "model/AppSettings.h"
 #include "model/ConeInformation.h"
 #include "model/ProcessContext.h"
@@ -96,6 +98,50 @@ bool TAlarms::CheckFor_Qt_Hydr_alarm(const TSignal& signal, double value) {
 
 bool TAlarms::CheckFor_Temperture_alarm(const TSignal& signal, double value) {
     return Raise(Temperature_alarm, value - Limit(signal) > 0.0);
+}
+
+std::string TAlarms::LimitText(const TSignal& signal) const {
+    const auto number = [this](double value) {
+        return FloatToStrF(value, TFloatFormat::ffGeneral, 4, 0, FContext.DecimalSeparator);
+    };
+    const auto over = [&number](const char* what, double limit, const std::string& unit) {
+        return tr(what) + " " + number(limit) + " " + unit + ".";
+    };
+    switch (signal.SignalIdent) {
+    case TSignalIdent::qc:
+    case TSignalIdent::qc_a: {
+        const TChannelCal* K = SingleChannelCal(signal);
+        if (K == nullptr || !(K->Area > 0.0))
+            return tr("Alarm: the qc limit is unknown, the channel has no calibration.");
+        return over("Alarm: qc is over its limit of", Limit(signal) * 10.0 / K->Area, tr("MPa"));
+    }
+    case TSignalIdent::fs:
+    case TSignalIdent::fs_SubCone: {
+        const TChannelCal* K = SleeveCal(signal);
+        if (K == nullptr || K->CalValue == 0.0 || FContext.CountsTo_mV == 0.0)
+            return tr("Alarm: the sleeve load limit is unknown, the channel has no calibration.");
+        return over("Alarm: the sleeve load is over its limit of", Limit(signal), tr("kN"));
+    }
+    case TSignalIdent::u1:
+    case TSignalIdent::u2:
+    case TSignalIdent::u3:
+        // The limit is kept in bar; the panel shows u in MPa.
+        return over("Alarm: u is over its limit of", Limit(signal),
+                    tr("bar") + " (" + number(Limit(signal) / 10.0) + " " + tr("MPa") + ")");
+    case TSignalIdent::i_res:
+        return over("Alarm: the inclination is over its limit of", Limit(signal), "\u00b0");
+    case TSignalIdent::Qst:
+        return over("Alarm: Qst is over its limit of", Limit(signal), tr("kN"));
+    case TSignalIdent::Qt:
+    case TSignalIdent::Qt_a:
+        return over("Alarm: Qt is over its limit of", Limit(signal), tr("kN"));
+    case TSignalIdent::Qt_Hydr:
+        return over("Alarm: Qt Hydr. is over its limit of", Limit(signal), tr("kN"));
+    case TSignalIdent::Temperature:
+        return over("Alarm: the temperature is over its limit of", Limit(signal), "\u00b0C");
+    default:
+        return {};
+    }
 }
 
 void TAlarms::AlarmSound() {

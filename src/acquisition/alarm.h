@@ -3,6 +3,8 @@
 // The limit alarms of a running sounding: which quantity is over the limit of
 // the cone or the rig, the beep, and the logger's alarm valve output.
 
+#include <string>
+
 namespace terravox {
 
 class TDigitiserHiddenForm;
@@ -52,6 +54,11 @@ public:
     bool CheckFor_Qst_alarm(const TSignal& signal, double value);
     bool CheckFor_Qt_Hydr_alarm(const TSignal& signal, double value);
     bool CheckFor_Temperture_alarm(const TSignal& signal, double value);
+
+    // What a panel turned red by `signal`'s check says: the limit passed,
+    // with its unit as the check compares it, or that the limit is unknown.
+    // Empty for a signal no check looks at.
+    std::string LimitText(const TSignal& signal) const;
 
     // After the checks of a line: beep, valve and AlarmActive.
     void SetResetAlarmValve();

@@ -146,6 +146,9 @@ QTabWidget& TChartFrm::PageControl() {
 }
 
 void TChartFrm::ShowPage(TChartPage page) {
+    // A dissipation test started anyway brings its page back.
+    if (page == TChartPage::cpDissipation)
+        FPageControl->setTabVisible(static_cast<int>(page), true);
     FPageControl->setCurrentIndex(static_cast<int>(page));
 }
 
@@ -204,6 +207,9 @@ void TChartFrm::ViewTabs(bool Enable) {
     FPageControl->setTabVisible(static_cast<int>(TChartPage::cpMagnetometer), Enable);
     FPageControl->setTabVisible(static_cast<int>(TChartPage::cpCptInfo), false);
     FPageControl->setTabVisible(static_cast<int>(TChartPage::cpZeroValues), false);
+    // The tabs show only for magnetometer, conductivity and gamma soundings,
+    // which have no dissipation test.
+    FPageControl->setTabVisible(static_cast<int>(TChartPage::cpDissipation), !Enable);
     ShowPage(OnlyModule(FSounding->SignalList()) ? TChartPage::cpMagnetometer : TChartPage::cpCone);
 }
 
@@ -233,7 +239,8 @@ void MatchCurrentPage(QTabWidget& pages, QWidget& page) {
 void TChartFrm::LayoutConePage() {
     MatchCurrentPage(*FPageControl, *FCone->Page);
     const int W = FCone->Page->width();
-    const TConeColumns columns = ConeColumnLayout(GetConeLayoutCase(FMechanical, U_pressent), W);
+    const TConeColumns columns =
+        ConeColumnLayout(GetConeLayoutCase(FMechanical, U_pressent), W, FInclination);
     PlaceChartPage(*FCone, {columns.begin(), columns.end()}, LengthSpeedFontPoints(width()));
     PlaceQcChartButtons();
 }

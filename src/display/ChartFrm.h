@@ -143,6 +143,7 @@ public:
     void SetPanelText(TLiveValuePanel panel, const std::string& text) override;
     void AppendPanelText(TLiveValuePanel panel, const std::string& text) override;
     void SetPanelColor(TLiveValuePanel panel, TColor color) override;
+    void SetPanelHint(TLiveValuePanel panel, const std::string& text) override;
     void SetCompassPosition(double x, double y, bool secondPage) override;
 
     // Additions for the main window and the tests.
@@ -208,6 +209,8 @@ private:
     bool FForceClose = false;
     // The sounding is a mechanical cone: two columns on the "Cone" page.
     bool FMechanical = false;
+    // The cone measures inclination (i_res); without, its column is left out.
+    bool FInclination = true;
     TMagLayoutCase FMagLayout = TMagLayoutCase::mlMagnetometer;
 
     QTabWidget* FPageControl = nullptr;

@@ -59,19 +59,36 @@ TConeLayoutCase GetConeLayoutCase(bool mechanicalCone, bool porePressure) {
     return porePressure ? TConeLayoutCase::lcPorePressure : TConeLayoutCase::lcNoPorePressure;
 }
 
-TConeColumns ConeColumnLayout(TConeLayoutCase layoutCase, int pageWidth) {
+TConeColumns ConeColumnLayout(TConeLayoutCase layoutCase, int pageWidth, bool inclination) {
     const int W = pageWidth;
+    // Widths as fractions of the page, 0 for a hidden column.
+    std::array<double, 5> widths{};
     switch (layoutCase) {
     case TConeLayoutCase::lcMechanical:
-        return {Column(0.0, 0.5, W), Column(0.5, 0.5, W), Hidden, Hidden, Hidden};
+        widths = {0.5, 0.5, 0.0, 0.0, 0.0};
+        break;
     case TConeLayoutCase::lcPorePressure:
-        return {Column(0.0, 0.2982, W), Column(0.2982, 0.17544, W), Column(0.47364, 0.17544, W),
-                Column(0.64908, 0.17544, W), Column(0.82452, 0.17544, W)};
+        widths = {0.2982, 0.17544, 0.17544, 0.17544, 0.17544};
+        break;
     case TConeLayoutCase::lcNoPorePressure:
+        widths = {0.3617, 0.21276, 0.0, 0.21276, 0.21276};
         break;
     }
-    return {Column(0.0, 0.3617, W), Column(0.3617, 0.21276, W), Hidden, Column(0.57446, 0.21276, W),
-            Column(0.78722, 0.21276, W)};
+    // Without an inclination sensor its column is left out and the others
+    // share the page in the same proportions.
+    if (!inclination && widths[ix(TConeColumn::ccIRes)] > 0.0) {
+        const double rest = 1.0 - widths[ix(TConeColumn::ccIRes)];
+        widths[ix(TConeColumn::ccIRes)] = 0.0;
+        for (double& width : widths)
+            width /= rest;
+    }
+    TConeColumns columns{};
+    double left = 0.0;
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        columns[i] = widths[i] > 0.0 ? Column(left, widths[i], W) : Hidden;
+        left += widths[i];
+    }
+    return columns;
 }
 
 TMagLayoutCase GetMagLayoutCase(bool conductivityModule, bool conductivityMeter) {

@@ -37,7 +37,9 @@ using TConeColumns = std::array<TLayoutColumn, 5>;
 enum class TConeLayoutCase { lcMechanical, lcPorePressure, lcNoPorePressure };
 // A mechanical cone has two columns whatever its signals are.
 TConeLayoutCase GetConeLayoutCase(bool mechanicalCone, bool porePressure);
-TConeColumns ConeColumnLayout(TConeLayoutCase layoutCase, int pageWidth);
+// `inclination`: the cone has an inclination sensor; without one its column
+// is left out and the others widen to fill the page.
+TConeColumns ConeColumnLayout(TConeLayoutCase layoutCase, int pageWidth, bool inclination = true);
 
 // The columns of the "Magnetometer" page: X, Y, Z.
 using TMagColumns = std::array<TLayoutColumn, 3>;

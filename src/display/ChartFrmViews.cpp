@@ -91,6 +91,10 @@ void TChartFrm::SetPanelColor(TLiveValuePanel panel, TColor color) {
     label.setPalette(palette);
 }
 
+void TChartFrm::SetPanelHint(TLiveValuePanel panel, const std::string& text) {
+    Panel(panel).setToolTip(Q(text));
+}
+
 void TChartFrm::SetCompassPosition(double x, double y, bool secondPage) {
     FCone->Compass->SetPosition(x, y);
     if (secondPage)
@@ -186,6 +190,10 @@ void TChartFrm::PrepareForCone(const TCpt& sounding) {
              Is_it_a_Gamma_meter(list) || sounding.getSignal(TSignalIdent::EC_TVX_EC) != nullptr);
     U_pressent = UPressent_and_used(list, FSettings);
     FMechanical = sounding.ConeInformation().ConeType == TConeType::ctMechanical;
+    FInclination = sounding.getSignal(TSignalIdent::i_res) != nullptr;
+    const bool inclinationSensor = sounding.getSignal(TSignalIdent::i_x) != nullptr;
+    FCone->Compass->SetHasSensor(inclinationSensor);
+    FMag->Compass->SetHasSensor(inclinationSensor);
     FMagLayout =
         GetMagLayoutCase(FSettings.UseSMP, sounding.getSignal(TSignalIdent::EC_TVX_EC) != nullptr);
     FormResize();
@@ -238,6 +246,7 @@ void TChartFrm::ShowOpenedFile(const QString& fileName) {
     DrawStoredSamples();
     U_pressent = UPressent_and_used(list, FSettings);
     FMechanical = sounding.ConeInformation().ConeType == TConeType::ctMechanical;
+    FInclination = sounding.getSignal(TSignalIdent::i_res) != nullptr;
     FMagLayout = GetMagLayoutCase(false, sounding.getSignal(TSignalIdent::EC_TVX_EC) != nullptr);
     FormResize();
     setWindowTitle(fileName);

@@ -33,6 +33,11 @@ void TCompassChart::SetViewValue(bool on) {
     update();
 }
 
+void TCompassChart::SetHasSensor(bool on) {
+    FHasSensor = on;
+    update();
+}
+
 void TCompassChart::SetPosition(double x, double y) {
     FXpos = x;
     FYPos = y;
@@ -56,7 +61,8 @@ void TCompassChart::paintEvent(QPaintEvent*) {
         resize(w, w);
     QPainter painter(this);
     painter.fillRect(QRect(0, 0, w, w), FEdgeColor);
-    painter.setPen(QPen(FLineColor, 2));
+    const QColor lines = FHasSensor ? FLineColor : QColor(Qt::lightGray);
+    painter.setPen(QPen(lines, 2));
     painter.setBrush(Qt::NoBrush);
     QFont font(ArialFamily());
     font.setPointSize(7);
@@ -71,6 +77,20 @@ void TCompassChart::paintEvent(QPaintEvent*) {
         painter.drawText(QPoint(label.Position.X, label.Position.Y + metrics.ascent()),
                          QString::fromStdString(label.Text));
 
+    if (!FHasSensor) {
+        QFont noteFont(ArialFamily());
+        noteFont.setPointSize(9);
+        painter.setFont(noteFont);
+        painter.setPen(Qt::darkGray);
+        const QString note = Text("no sensor");
+        const QFontMetrics noteMetrics(noteFont);
+        const int half = noteMetrics.horizontalAdvance(note) / 2 + 2;
+        const QRect box(w / 2 - half, w / 2 - noteMetrics.height() / 2 - 1, 2 * half,
+                        noteMetrics.height() + 2);
+        painter.fillRect(box, FEdgeColor);
+        painter.drawText(box, Qt::AlignCenter, note);
+        return;
+    }
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(DotColor());
     painter.drawEllipse(DotCentre(), gauge::CompassDotRadius, gauge::CompassDotRadius);

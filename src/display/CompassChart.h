@@ -38,7 +38,13 @@ public:
     QColor ChartBackgroundColor() const { return FChartBackgroundColor; }
     void SetChartBackgroundColor(const QColor& color) { FChartBackgroundColor = color; }
 
-    // The inclination in degrees.
+    // Without an inclination sensor the target is greyed, says "no sensor"
+    // and shows no dot.
+    bool HasSensor() const { return FHasSensor; }
+    void SetHasSensor(bool on);
+
+    // The inclination in degrees: x moves the dot along the axis labelled X
+    // (to the right), y along the one labelled Y (up).
     void SetPosition(double x, double y);
     double Xpos() const { return FXpos; }
     double YPos() const { return FYPos; }
@@ -56,6 +62,7 @@ private:
     QColor FLineColor;
     QColor FEdgeColor;
     bool FViewValue = true;
+    bool FHasSensor = true;
     int FLeftMargin = 40;
     int FRightMargin = 40;
     int FTopMargin = 50;

@@ -87,6 +87,51 @@ TEST(Alarm, EachCheckComparesWithItsLimitAndColoursItsPanel) {
     }
 }
 
+// A panel turned red says which limit its value passed, in the limit's unit;
+// back under the limit the panel says nothing more.
+TEST(Alarm, ARedPanelNamesTheLimitAndItsUnit) {
+    struct TCase {
+        const char* Name;
+        I Ident;
+        float MaxValue;
+        std::int64_t Counts;
+        P Panel;
+        const char* Hint;
+    };
+    // A 10 cm² calibration with 100 kN at 2000 mV on channel 1.
+    const std::vector<TCase> cases = {
+        {"qc", I::qc, 100.0f, 100010, P::QcValuePanel, "Alarm: qc is over its limit of 100 MPa."},
+        {"qc under", I::qc, 100.0f, 100000, P::QcValuePanel, ""},
+        {"fs", I::fs, 10.0f, 200001, P::FsValuePanel,
+         "Alarm: the sleeve load is over its limit of 10 kN."},
+        {"u", I::u2, 20.0f, 2500, P::UValuePanel, "Alarm: u is over its limit of 20 bar (2 MPa)."},
+        {"inclination", I::i_res, 15.0f, 15500, P::IresValuePanel,
+         "Alarm: the inclination is over its limit of 15 \u00b0."},
+        {"Qst", I::Qst, 50.0f, 50001, P::FsValuePanel, "Alarm: Qst is over its limit of 50 kN."},
+    };
+    for (const auto& c : cases) {
+        TLiveValuesWorld w;
+        TSignal& s = w.AddSignal(c.Ident, S::ch1, c.MaxValue);
+        TLiveValuesWorld::GiveSingleCal(s, 10.0, 100.0, 2000.0);
+        w.Line(Counts({c.Counts}));
+        EXPECT_EQ(w.LiveView.HintOf(c.Panel), c.Hint) << c.Name;
+        w.Line(Counts({0}));
+        EXPECT_EQ(w.LiveView.HintOf(c.Panel), "") << c.Name << " back under the limit";
+    }
+
+    // A limit that cannot be known says so; numbers follow the process's
+    // decimal separator.
+    TLiveValuesWorld w;
+    w.Context.DecimalSeparator = ',';
+    TSignal& qc = w.AddSignal(I::qc, S::ch1, 125.0f);
+    TLiveValuesWorld::GiveSingleCal(qc, 100.0, 100.0, 2000.0); // 12.5 MPa
+    w.AddSignal(I::fs, S::ch2, 10.0f);                         // no calibration
+    w.Line(Counts({13000, 0}));
+    EXPECT_EQ(w.LiveView.HintOf(P::QcValuePanel), "Alarm: qc is over its limit of 12,5 MPa.");
+    EXPECT_EQ(w.LiveView.HintOf(P::FsValuePanel),
+              "Alarm: the sleeve load limit is unknown, the channel has no calibration.");
+}
+
 TEST(Alarm, SleeveLoadFromTheCountsOfItsCalibration) {
     // 100 kN give 2000 mV: the 10 kN limit lies at 200 mV, 200000 counts.
     struct TCase {

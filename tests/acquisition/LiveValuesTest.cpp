@@ -94,8 +94,8 @@ TEST(LiveValues, CompassAtTheInclinationsWhenTheLineHasAnXValue) {
     w.AddSignal(I::i_x, S::ch1, 1000.0f);
     w.Line(Line());
     ASSERT_TRUE(w.LiveView.Compass);
-    EXPECT_DOUBLE_EQ(w.LiveView.Compass->x, 2.0);
-    EXPECT_DOUBLE_EQ(w.LiveView.Compass->y, 1.0);
+    EXPECT_DOUBLE_EQ(w.LiveView.Compass->x, 1.0) << "i_x, channel 1";
+    EXPECT_DOUBLE_EQ(w.LiveView.Compass->y, 2.0) << "i_y, channel 2";
     EXPECT_FALSE(w.LiveView.Compass->SecondPage);
 
     w.AddSignal(I::MagX, S::ch3, 1000.0f);

@@ -42,12 +42,16 @@ public:
     void SetPanelColor(TLiveValuePanel panel, TColor color) override {
         Color[Index(panel)] = color;
     }
+    void SetPanelHint(TLiveValuePanel panel, const std::string& text) override {
+        Hint[Index(panel)] = text;
+    }
     void SetCompassPosition(double x, double y, bool secondPage) override {
         Compass = {x, y, secondPage};
     }
 
     const std::string& TextOf(TLiveValuePanel panel) const { return Text[Index(panel)]; }
     std::optional<TColor> ColorOf(TLiveValuePanel panel) const { return Color[Index(panel)]; }
+    const std::string& HintOf(TLiveValuePanel panel) const { return Hint[Index(panel)]; }
 
     struct TCompass {
         double x = 0.0;
@@ -61,6 +65,7 @@ private:
 
     std::array<std::string, EnumCount<TLiveValuePanel>> Text;
     std::array<std::optional<TColor>, EnumCount<TLiveValuePanel>> Color;
+    std::array<std::string, EnumCount<TLiveValuePanel>> Hint;
 };
 
 // Signals read raw millivolts (counts / 1000) unless a test gives them a

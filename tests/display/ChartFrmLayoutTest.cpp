@@ -33,6 +33,21 @@ TEST(ChartFrmLayout, ConeColumnsFollowTheCase) {
         EXPECT_EQ(ConeColumnLayout(c.Case, W), c.Expected) << static_cast<int>(c.Case);
 }
 
+// A cone without an inclination sensor gets no empty fifth column; the others
+// keep their proportions (a piezocone's then match those of a cone
+// without pore pressure).
+TEST(ChartFrmLayout, NoInclinationSensorLeavesItsColumnOut) {
+    const int W = 1000;
+    const TLayoutColumn hidden{0, 0, false};
+    EXPECT_EQ(ConeColumnLayout(TConeLayoutCase::lcPorePressure, W, false),
+              (TConeColumns{
+                  {{0, 362, true}, {362, 213, true}, {574, 213, true}, {787, 213, true}, hidden}}));
+    EXPECT_EQ(ConeColumnLayout(TConeLayoutCase::lcNoPorePressure, W, false),
+              (TConeColumns{{{0, 459, true}, {459, 270, true}, hidden, {730, 270, true}, hidden}}));
+    EXPECT_EQ(ConeColumnLayout(TConeLayoutCase::lcMechanical, W, false),
+              ConeColumnLayout(TConeLayoutCase::lcMechanical, W, true));
+}
+
 TEST(ChartFrmLayout, MechanicalConeWinsOverPorePressure) {
     EXPECT_EQ(GetConeLayoutCase(true, true), TConeLayoutCase::lcMechanical);
     EXPECT_EQ(GetConeLayoutCase(false, true), TConeLayoutCase::lcPorePressure);
@@ -45,10 +60,11 @@ TEST(ChartFrmLayout, VisibleConeColumnsTileThePage) {
     for (TConeLayoutCase layoutCase :
          {TConeLayoutCase::lcMechanical, TConeLayoutCase::lcPorePressure,
           TConeLayoutCase::lcNoPorePressure}) {
-        for (int W : {640, 1280, 1281, 1917}) {
+        for (const auto& [W, inclination] :
+             {std::pair{640, true}, {1280, true}, {1281, false}, {1917, false}}) {
             int right = 0;
             int widths = 0;
-            for (const TLayoutColumn& column : ConeColumnLayout(layoutCase, W)) {
+            for (const TLayoutColumn& column : ConeColumnLayout(layoutCase, W, inclination)) {
                 if (!column.Visible)
                     continue;
                 EXPECT_NEAR(column.Left, right, 1) << W;

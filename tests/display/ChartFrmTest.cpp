@@ -1,9 +1,11 @@
 #include "display/ChartFrm.h"
 
+#include "../acquisition/LiveValuesTestSupport.h"
 #include "../model/CptTestSupport.h"
 #include "display/AnalogMeter.h"
 #include "display/CompassChart.h"
 #include "display/DepthChart.h"
+#include "display/GaugeGeometry.h"
 #include "display/ZeroPageWidget.h"
 #include "files/TVXLogFile_Import.h"
 #include "model/AppSettings.h"
@@ -66,13 +68,17 @@ TEST_F(ChartFrmTest, ConeColumnsAreLaidOutForTheSoundingAtTestStart) {
         const char* Name;
         TConeType ConeType;
         bool PorePressure;
+        bool Inclination;
         TConeLayoutCase Expected;
     };
     const TCase cases[] = {
-        {"mechanical with a pore pressure signal", TConeType::ctMechanical, true,
+        {"mechanical with a pore pressure signal", TConeType::ctMechanical, true, false,
          TConeLayoutCase::lcMechanical},
-        {"pore pressure", TConeType::ctCompression, true, TConeLayoutCase::lcPorePressure},
-        {"no pore pressure", TConeType::ctCompression, false, TConeLayoutCase::lcNoPorePressure},
+        {"pore pressure", TConeType::ctCompression, true, true, TConeLayoutCase::lcPorePressure},
+        {"no pore pressure", TConeType::ctCompression, false, true,
+         TConeLayoutCase::lcNoPorePressure},
+        {"no inclination sensor", TConeType::ctCompression, true, false,
+         TConeLayoutCase::lcPorePressure},
     };
     for (const TCase& c : cases) {
         TChartFrm& window = Show();
@@ -82,13 +88,21 @@ TEST_F(ChartFrmTest, ConeColumnsAreLaidOutForTheSoundingAtTestStart) {
         AddRaw(cpt, TSignalIdent::fs, TSignalSource::ch2);
         if (c.PorePressure)
             AddRaw(cpt, TSignalIdent::u2, TSignalSource::ch3);
+        if (c.Inclination) {
+            AddRaw(cpt, TSignalIdent::i_x, TSignalSource::ch5);
+            AddRaw(cpt, TSignalIdent::i_y, TSignalSource::ch6);
+            AddRaw(cpt, TSignalIdent::i_res, TSignalSource::ch7);
+        }
         window.PrepareForCone(cpt);
         Settle();
 
         ASSERT_EQ(window.ActivePage(), TChartPage::cpCone) << c.Name;
         const int W = window.PageControl().widget(0)->width();
         ASSERT_GT(W, 1000) << c.Name;
-        const TConeColumns expected = ConeColumnLayout(c.Expected, W);
+        const TConeColumns expected = ConeColumnLayout(c.Expected, W, c.Inclination);
+        EXPECT_EQ(window.XYCompassChart().HasSensor(), c.Inclination) << c.Name;
+        EXPECT_EQ(window.CaptionText(TDepthChartId::IResChart), c.Inclination ? "Inclination" : "")
+            << c.Name;
         for (std::size_t i = 0; i < ConeCharts.size(); ++i) {
             EXPECT_EQ(window.ColumnVisible(ConeCharts[i]), expected[i].Visible) << c.Name << i;
             if (!expected[i].Visible)
@@ -118,6 +132,7 @@ TEST_F(ChartFrmTest, ConductivityModuleNarrowsTheMagnetometerPage) {
     EXPECT_EQ(window.MagTabCaption(), "Conductivity");
     EXPECT_TRUE(window.PageControl().isTabVisible(6));
     EXPECT_FALSE(window.PageControl().isTabVisible(3));
+    EXPECT_FALSE(window.PageControl().isTabVisible(4)) << "no dissipation test here";
     // The procedure still shows the pages whose tabs are hidden.
     window.ShowPage(TChartPage::cpZeroValues);
     EXPECT_EQ(window.ActivePage(), TChartPage::cpZeroValues);
@@ -248,6 +263,9 @@ TEST_F(ChartFrmTest, LiveValuesReachTheirPanelsAndCompasses) {
     view.SetPanelColor(TLiveValuePanel::FsValuePanel, colors::Red);
     EXPECT_EQ(window.Panel(TLiveValuePanel::FsValuePanel).palette().color(QPalette::Window),
               QColor(Qt::red));
+    view.SetPanelHint(TLiveValuePanel::FsValuePanel, "Alarm: Qst is over its limit of 50 kN.");
+    EXPECT_EQ(window.Panel(TLiveValuePanel::FsValuePanel).toolTip(),
+              "Alarm: Qst is over its limit of 50 kN.");
 
     view.SetCompassPosition(3.0, -4.0, false);
     EXPECT_EQ(window.XYCompassChart().Xpos(), 3.0);
@@ -273,6 +291,40 @@ TEST_F(ChartFrmTest, LiveValuesReachTheirPanelsAndCompasses) {
     EXPECT_FALSE(window.findChild<QWidget*>("LoggerDataPanel")->isHidden());
     depth.ShowLoggerDataPanel(false, "");
     EXPECT_TRUE(window.findChild<QWidget*>("LoggerDataPanel")->isHidden());
+}
+
+// From a logger line to the dot: an X inclination moves it along the
+// compass axis labelled X, a Y inclination along the one labelled Y.
+TEST(CompassFromLoggerLine, EachInclinationMovesTheDotTowardsItsLabel) {
+    testing::TLiveValuesWorld w;
+    w.AddSignal(TSignalIdent::i_x, TSignalSource::ch1, 1000.0f);
+    w.AddSignal(TSignalIdent::i_y, TSignalSource::ch2, 1000.0f);
+    TChartFrm window(w.Context, w.Settings);
+    window.resize(1200, 800);
+    window.show();
+    Settle();
+    w.Live.SetActiveWindow(&w.Sounding, &window);
+    const TCompassChart& compass = window.XYCompassChart();
+    const int W = compass.width();
+    ASSERT_GT(W, 60);
+    const QPoint centre(W / 2, W / 2);
+    const auto labels = gauge::CompassLabels(W);
+    ASSERT_EQ(labels[0].Text, "X");
+    ASSERT_EQ(labels[1].Text, "Y");
+
+    // 6 degrees (6000 counts read as millivolts) on the X sensor only.
+    w.Line("6000|0|0|0|0|0|0|0|1234|0|56|7|");
+    QPoint dot = compass.DotCentre();
+    EXPECT_GT(dot.x(), centre.x() + W / 8);
+    EXPECT_EQ(dot.y(), centre.y());
+    EXPECT_EQ(labels[0].Position.Y, centre.y()) << "X labels the horizontal axis";
+    EXPECT_GT(labels[0].Position.X, centre.x());
+
+    w.Line("0|6000|0|0|0|0|0|0|1234|0|56|7|");
+    dot = compass.DotCentre();
+    EXPECT_EQ(dot.x(), centre.x());
+    EXPECT_LT(dot.y(), centre.y() - W / 8);
+    EXPECT_LT(labels[1].Position.Y, centre.y()) << "Y labels the upper half of the vertical axis";
 }
 
 TEST_F(ChartFrmTest, RunningTestWindowRefusesToCloseUntilAllowed) {

@@ -213,6 +213,25 @@ TEST(CompassChart, DotPlacementAndColour) {
     EXPECT_FALSE(compass->grab().isNull());
 }
 
+// A cone without inclination sensor shows no dot at 0 degrees, which would
+// read as a perfectly upright cone.
+TEST(CompassChart, WithoutASensorShowsNoDot) {
+    std::unique_ptr<TCompassChart> compass(MakeInclinationCompass(nullptr));
+    compass->resize(150, 150);
+    const auto limePixels = [&compass] {
+        const QImage image = compass->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixelColor(x, y) == QColor(0, 255, 0) ? 1 : 0;
+        return count;
+    };
+    ASSERT_TRUE(compass->HasSensor());
+    EXPECT_GT(limePixels(), 50);
+    compass->SetHasSensor(false);
+    EXPECT_EQ(limePixels(), 0);
+}
+
 TEST(CompassChart, PaintsSquare) {
     std::unique_ptr<TCompassChart> compass(MakeInclinationCompass(nullptr));
     compass->resize(120, 200);

@@ -119,6 +119,7 @@ public:
     void SetPanelText(TLiveValuePanel, const std::string&) override {}
     void AppendPanelText(TLiveValuePanel, const std::string&) override {}
     void SetPanelColor(TLiveValuePanel, TColor) override {}
+    void SetPanelHint(TLiveValuePanel, const std::string&) override {}
     void SetCompassPosition(double, double, bool) override {}
 };
 

@@ -162,6 +162,7 @@ private:
     void SetPanelText(TLiveValuePanel /*panel*/, const std::string& /*text*/) override {}
     void AppendPanelText(TLiveValuePanel /*panel*/, const std::string& /*text*/) override {}
     void SetPanelColor(TLiveValuePanel /*panel*/, TColor /*color*/) override {}
+    void SetPanelHint(TLiveValuePanel /*panel*/, const std::string& /*text*/) override {}
     void SetCompassPosition(double /*x*/, double /*y*/, bool /*secondPage*/) override {}
 
     // The height of a chart page nobody looks at; any positive value does.
