@@ -88,7 +88,9 @@ void TAnalogMeter::SetValue(double value) {
         return;
     FOldValue = FValue;
     FValue = value;
-    if (SizeChanged())
+    // With the caption beside it the value text is wide enough to reach the
+    // zone band, which erasing it in the background colour would damage.
+    if (SizeChanged() || FCaptionPosition == TCaptionPosition::cpBottom)
         RedrawAll();
     else
         DrawInnerFace();
@@ -167,6 +169,10 @@ void TAnalogMeter::SetColor(const QColor& color) {
 
 void TAnalogMeter::SetCaption(const QString& caption) {
     Change(FCaption, caption.trimmed());
+}
+
+void TAnalogMeter::SetCaptionPosition(TCaptionPosition position) {
+    Change(FCaptionPosition, position);
 }
 
 void TAnalogMeter::SetCaptionVertAdj(int pixels) {
@@ -330,11 +336,22 @@ void TAnalogMeter::DrawInnerFace() {
         painter.drawText(
             QPoint(g.CentreX - metrics.horizontalAdvance(text) / 2, top + metrics.ascent()), text);
     };
-    painter.setBackgroundMode(Qt::OpaqueMode);
-    painter.setBackground(FColor);
-    painter.setPen(textColor);
-    textAt(FCaption, gauge::CaptionTop(g, FCaptionVertAdj));
-    painter.setBackgroundMode(Qt::TransparentMode);
+    // At the bottom the caption follows the value, below the hub, where the
+    // needle never goes; at the top the needle crosses it at mid-scale.
+    const bool besideValue = FCaptionPosition == TCaptionPosition::cpBottom;
+    const auto bottomText = [&](double value) {
+        QString text = FShowValue ? ValueTextOf(value) : QString();
+        if (besideValue && !FCaption.isEmpty())
+            text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + FCaption;
+        return text;
+    };
+    if (!besideValue) {
+        painter.setBackgroundMode(Qt::OpaqueMode);
+        painter.setBackground(FColor);
+        painter.setPen(textColor);
+        textAt(FCaption, gauge::CaptionTop(g, FCaptionVertAdj));
+        painter.setBackgroundMode(Qt::TransparentMode);
+    }
 
     QFont valueFont = font;
     valueFont.setStyleStrategy(QFont::NoAntialias);
@@ -342,7 +359,7 @@ void TAnalogMeter::DrawInnerFace() {
     const int valueTop = gauge::ValueTop(g, FValueVertAdj);
     if (FShowValue) {
         painter.setPen(FColor);
-        textAt(ValueTextOf(FOldValue), valueTop);
+        textAt(bottomText(FOldValue), valueTop);
     }
 
     painter.setPen(QPen(FTickColor, FNeedleWidth, Qt::SolidLine, Qt::RoundCap));
@@ -357,9 +374,9 @@ void TAnalogMeter::DrawInnerFace() {
     painter.setBrush(knobColor);
     painter.drawEllipse(QPoint(g.CentreX, g.CentreY), knob, knob);
 
-    if (FShowValue) {
+    if (FShowValue || besideValue) {
         painter.setPen(textColor);
-        textAt(ValueText(), valueTop);
+        textAt(bottomText(FValue), valueTop);
     }
 
     if (FShowFrame) {
@@ -420,6 +437,9 @@ TAnalogMeter* MakeSpeedDial(QWidget* parent) {
     dial->setFont(CalibriFont(19, true));
     dial->SetCaption(QStringLiteral("cm/s"));
     dial->SetCaptionVertAdj(-10);
+    // "2.00 cm/s" under the hub: a caption above it hid under the needle
+    // at the speed the operator aims for.
+    dial->SetCaptionPosition(TCaptionPosition::cpBottom);
     dial->SetValueVertAdj(-15);
     dial->SetValueDigits(2);
     dial->SetValuePrecision(7);

@@ -9,6 +9,8 @@
 
 namespace terravox {
 
+enum class TCaptionPosition { cpTop, cpBottom };
+
 // A dial with a coloured zone band, ticks, a needle with a knob in the colour
 // of the value's zone, a caption and the value as text. It draws into a
 // picture of its own: the outer face (zones) on resize and on property
@@ -63,6 +65,10 @@ public:
 
     QString Caption() const { return FCaption; }
     void SetCaption(const QString& caption); // trimmed
+    // Top: centred between the hub and the scale. Bottom: after the value
+    // text, under the hub.
+    TCaptionPosition CaptionPosition() const { return FCaptionPosition; }
+    void SetCaptionPosition(TCaptionPosition position);
     int CaptionVertAdj() const { return FCaptionVertAdj; }
     void SetCaptionVertAdj(int pixels);
     int ValueVertAdj() const { return FValueVertAdj; }
@@ -130,6 +136,7 @@ private:
     QColor FColor;
     QString FCaption;
     int FCaptionVertAdj = 0;
+    TCaptionPosition FCaptionPosition = TCaptionPosition::cpTop;
     int FValueVertAdj = 0;
     int FValueDigits = 1;
     int FValuePrecision = 7;

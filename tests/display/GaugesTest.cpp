@@ -175,14 +175,18 @@ TEST(AnalogMeter, ValueChangeLeavesNoTraceOfTheOldNeedleOrText) {
     struct Case {
         bool zones;
         int valueVertAdj; // 5 puts the value text below the cleared inner face
+        TCaptionPosition caption;
     };
-    for (const Case& c : {Case{true, -15}, Case{false, -15}, Case{true, 5}}) {
+    const TCaptionPosition top = TCaptionPosition::cpTop;
+    for (const Case& c : {Case{true, -15, top}, Case{false, -15, top}, Case{true, 5, top},
+                          Case{true, -15, TCaptionPosition::cpBottom}}) {
         std::unique_ptr<TAnalogMeter> stepped(MakeSpeedDial(nullptr));
         std::unique_ptr<TAnalogMeter> fresh(MakeSpeedDial(nullptr));
         for (TAnalogMeter* dial : {stepped.get(), fresh.get()}) {
             dial->resize(150, 105);
             dial->SetShowZones(c.zones);
             dial->SetValueVertAdj(c.valueVertAdj);
+            dial->SetCaptionPosition(c.caption);
             dial->grab(); // delivers the pending resize, which redraws all
         }
         stepped->SetValue(0.3);
@@ -191,7 +195,28 @@ TEST(AnalogMeter, ValueChangeLeavesNoTraceOfTheOldNeedleOrText) {
         fresh->SetKnobSize(11); // two whole redraws, back to the same look
         fresh->SetKnobSize(10);
         EXPECT_EQ(stepped->grab().toImage(), fresh->grab().toImage())
-            << "zones " << c.zones << " adj " << c.valueVertAdj;
+            << "zones " << c.zones << " adj " << c.valueVertAdj << " caption "
+            << static_cast<int>(c.caption);
+    }
+}
+
+// The speed dial's unit follows the value under the hub: above the value
+// line, where the needle sweeps, the face looks the same with or without it.
+TEST(AnalogMeter, TheSpeedDialsUnitStaysClearOfTheNeedle) {
+    for (const double speed : {0.0, 2.0, 4.0}) {
+        std::unique_ptr<TAnalogMeter> unit(MakeSpeedDial(nullptr));
+        std::unique_ptr<TAnalogMeter> bare(MakeSpeedDial(nullptr));
+        bare->SetCaption(QString());
+        for (TAnalogMeter* dial : {unit.get(), bare.get()}) {
+            dial->resize(163, 150);
+            dial->SetValue(speed);
+        }
+        const QImage withUnit = unit->grab().toImage();
+        const QImage without = bare->grab().toImage();
+        const int valueTop = gauge::ValueTop(unit->Geometry(), unit->ValueVertAdj());
+        ASSERT_GT(valueTop, unit->Geometry().CentreY);
+        EXPECT_EQ(withUnit.copy(0, 0, 163, valueTop), without.copy(0, 0, 163, valueTop)) << speed;
+        EXPECT_NE(withUnit, without) << "the unit is shown at " << speed;
     }
 }
 
