@@ -70,9 +70,11 @@ void TDigitiserHiddenForm::DigitiserReceive(std::string_view bytes) {
             if (DigitiserLineOk(line) ||
                 FSeams.SoundingStates.State() == TSoundingStates::sdGetFullScaleCounts)
                 HandleReceivedStr(line);
-        } catch (const std::exception&) {
-            // Errors while handling received bytes are swallowed by design:
-            // the stream goes on with the next line.
+        } catch (const std::exception& error) {
+            // Errors while handling received bytes do not stop the stream:
+            // it goes on with the next line, and the failure is recorded.
+            FSeams.Context.Diagnostics().Exception(TDiagnosticLevel::dlError,
+                                                   "A logger line was not handled", error);
         }
     });
 }
@@ -82,8 +84,10 @@ bool TDigitiserHiddenForm::DigitiserLineOk(const std::string& ValueStr) {
         if (FHandlers != nullptr) {
             try {
                 FHandlers->LoggerRestarted();
-            } catch (const std::exception&) {
+            } catch (const std::exception& error) {
                 // A banner is never a data line, whatever its handling did.
+                FSeams.Context.Diagnostics().Exception(
+                    TDiagnosticLevel::dlError, "The logger's start banner was not handled", error);
             }
         }
         return false;

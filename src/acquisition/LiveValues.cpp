@@ -101,9 +101,12 @@ void TLiveValues::ShowDigitiserValueUnderChart(std::string_view ValueStr, TCpt& 
             // on the cone, not to the unloaded cone's offset.
             value = signal->CalcEngValue(value1, value2, ACpt.PenetrationLength, ACpt.Depth, true,
                                          true);
-        } catch (const TArithmeticError&) {
+        } catch (const TArithmeticError& error) {
             // A value that cannot be computed is neither shown nor checked;
             // the other signals of the line still are.
+            FContext.Diagnostics().Exception(
+                TDiagnosticLevel::dlWarning,
+                GetSignalName(signal->SignalIdent) + ": live value not shown", error);
             continue;
         }
         ShowValue(*signal, value, state);

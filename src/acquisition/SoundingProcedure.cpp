@@ -333,8 +333,10 @@ void TSoundingProcedure::StopInfoButtonClick() {
     FActiveChartForm->SetAcquisitionMode(false);
     try {
         FActiveChartForm->Close();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // The window is forgotten all the same; nothing of a test is lost.
+        FSeams.Context.Diagnostics().Exception(TDiagnosticLevel::dlWarning,
+                                               "The sounding window did not close", error);
     }
     DropSoundingWindow();
 }
@@ -364,8 +366,10 @@ bool TSoundingProcedure::MainWindowCloseQuery() {
     if (FActiveChartForm) {
         try {
             FActiveChartForm->Close();
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             // The program ends; the window goes with it.
+            FSeams.Context.Diagnostics().Exception(TDiagnosticLevel::dlWarning,
+                                                   "The sounding window did not close", error);
         }
     }
     DropSoundingWindow();
@@ -432,8 +436,10 @@ void TSoundingProcedure::AcceptZeroReadingBefore() {
         window.SetAcquisitionMode(false);
         try {
             window.Close();
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             // Nothing was recorded yet; the window is forgotten all the same.
+            FSeams.Context.Diagnostics().Exception(TDiagnosticLevel::dlWarning,
+                                                   "The sounding window did not close", error);
         }
         DropSoundingWindow();
         SetSoundingState(sdIdle);

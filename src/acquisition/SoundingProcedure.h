@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace terravox {
 
@@ -171,6 +172,8 @@ private:
     // Runs `write` once for this sounding: a step that is tried again after a
     // later failure never appends a second time.
     template <class Write> void OncePerSounding(TSoundingStates step, Write write);
+    // A selected output this program cannot write yet: said once, at the end.
+    void NoteUnavailable(const std::string& text);
 
     TSoundingProcedureSeams FSeams;
     TSoundingStateDoor FState;
@@ -199,6 +202,8 @@ private:
     bool FModuleSounding = false;
     // Steps done for the sounding being saved.
     std::bitset<EnumCount<TSoundingStates>> FStepsDone;
+    // What NoteUnavailable collected for the sounding being saved.
+    std::vector<std::string> FUnavailable;
 };
 
 } // namespace terravox

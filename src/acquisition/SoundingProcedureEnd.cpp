@@ -77,6 +77,13 @@ template <class Write> void TSoundingProcedure::OncePerSounding(TSoundingStates 
     FStepsDone.set(bit);
 }
 
+void TSoundingProcedure::NoteUnavailable(const std::string& text) {
+    if (std::find(FUnavailable.begin(), FUnavailable.end(), text) != FUnavailable.end())
+        return;
+    FUnavailable.push_back(text);
+    FSeams.Context.Diagnostics().Warning(text);
+}
+
 void TSoundingProcedure::CopyInfoToCurrentCpt() {
     if (!FActiveChartForm)
         return;
@@ -127,6 +134,8 @@ void TSoundingProcedure::SaveGef() {
     if (sounding.OutputFileTypeSet.Contains(TCPTFileType::GEF)) {
         if (FSeams.Optional.Gef != nullptr)
             FSeams.Optional.Gef->WriteGefFiles(sounding);
+        else
+            NoteUnavailable(tr("GEF output is not available in this version."));
         if (MeasuringMethod() == TMeasuringMethod::mmAutoDisc &&
             FSeams.Optional.DiscCones != nullptr)
             FSeams.Optional.DiscCones->WriteCheckFile(sounding);
@@ -138,9 +147,13 @@ void TSoundingProcedure::SaveTvxZeroFileEnd() {
     if (!FActiveChartForm)
         return;
     TCpt& sounding = FActiveChartForm->ASounding();
-    if ((sounding.OutputFileTypeSet.Contains(TCPTFileType::TVX) || FModuleSounding) &&
-        FSeams.Optional.LegacyTvx != nullptr)
-        FSeams.Optional.LegacyTvx->WriteTVXZeroFileEnd(sounding);
+    if (sounding.OutputFileTypeSet.Contains(TCPTFileType::TVX) || FModuleSounding) {
+        if (FSeams.Optional.LegacyTvx != nullptr)
+            FSeams.Optional.LegacyTvx->WriteTVXZeroFileEnd(sounding);
+        else
+            NoteUnavailable(
+                tr("TVX output (.000 and .100 files) is not available in this version."));
+    }
     SetSoundingState(NextSavingStep(sdSaveData_at_End_O_File));
 }
 
@@ -148,9 +161,12 @@ void TSoundingProcedure::SaveBrx() {
     if (!FActiveChartForm)
         return;
     const TCpt& sounding = FActiveChartForm->ASounding();
-    if (sounding.OutputFileTypeSet.Contains(TCPTFileType::BRONTIX) &&
-        FSeams.Optional.Brx != nullptr)
-        FSeams.Optional.Brx->WriteEndOfTest(sounding);
+    if (sounding.OutputFileTypeSet.Contains(TCPTFileType::BRONTIX)) {
+        if (FSeams.Optional.Brx != nullptr)
+            FSeams.Optional.Brx->WriteEndOfTest(sounding);
+        else
+            NoteUnavailable(tr("BRX output is not available in this version."));
+    }
     SetSoundingState(NextSavingStep(sdSaveData_atEnd_BRX));
 }
 
@@ -160,6 +176,9 @@ void TSoundingProcedure::WriteTodayLog() {
     if (IWorkLogs* logs = FSeams.Optional.Logs)
         OncePerSounding(sd_WriteCptInTodayLog,
                         [&] { logs->WriteCptInTodayLog(FActiveChartForm->ASounding()); });
+    else
+        NoteUnavailable(
+            tr("The today log, work log and daily report are not available in this version."));
     SetSoundingState(NextSavingStep(sd_WriteCptInTodayLog));
 }
 
@@ -219,13 +238,20 @@ void TSoundingProcedure::SaveDataAtEnd() {
                 });
             if (settings.EMailAfterCptEnable)
                 OncePerSounding(sdEnd, [&] { transfer->SendEMail(sounding); });
+        } else {
+            if (settings.CopyToMediaEnable)
+                NoteUnavailable(tr("Copy to removable media is not available in this version."));
+            if (settings.EMailAfterCptEnable)
+                NoteUnavailable(tr("E-mail after the test is not available in this version."));
         }
         CopyInfoToCurrentCpt();
         try {
             FActiveChartForm->Close();
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             // Should the window not close cleanly it is forgotten all the same:
             // the sounding is saved and the procedure must get back to idle.
+            FSeams.Context.Diagnostics().Exception(TDiagnosticLevel::dlWarning,
+                                                   "The sounding window did not close", error);
         }
     }
     ZeroCheckActive = false;
@@ -240,6 +266,13 @@ void TSoundingProcedure::EndOfCpt() {
     if (FSeams.Optional.BoreholePlan != nullptr)
         FSeams.Optional.BoreholePlan->SoundingFinished(
             TCpt::GetTALVOName(FSeams.CurrentCPT.FileName));
+    if (!FUnavailable.empty()) {
+        std::string text;
+        for (const std::string& line : FUnavailable)
+            text += (text.empty() ? "" : "\n") + line;
+        FUnavailable.clear();
+        FSeams.Prompts.Information(text);
+    }
     FSeams.Prompts.Information(tr("Cpt is finished."));
 }
 

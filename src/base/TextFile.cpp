@@ -153,7 +153,11 @@ void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view b
         errno = 0;
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) {
-            throw TFileError(WithSystemReason("Cannot create a temporary file", errno), temp);
+            // Named after the file the caller asked for: that is the one the
+            // operator knows; the temporary's name goes into the reason.
+            throw TFileError(
+                WithSystemReason("Cannot create the temporary file " + PathText(temp), errno),
+                path);
         }
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.flush();

@@ -6,6 +6,7 @@
 #include "calibration/Certificate.h"
 #include "model/CPTclass.h"
 #include "model/CalDeviceClass.h"
+#include "model/ProcessContext.h"
 #include "model/SignalClass.h"
 #include "model/SignalSetBuilder.h"
 
@@ -276,8 +277,10 @@ bool LoadInstrument(TProcessContext& context, TAppSettings& settings,
     bool accepted = false;
     try {
         accepted = ReadCalibrationInfo(context, settings, CalDevice, &ACpt, ConeFname, Modulefile);
-    } catch (const TCalDateError&) {
+    } catch (const TCalDateError& error) {
         // A cone whose date cannot be read is refused like any damaged file.
+        context.Diagnostics().Exception(TDiagnosticLevel::dlError, "The cone file is refused",
+                                        error, ConeFname);
         accepted = false;
     }
     if (accepted) {

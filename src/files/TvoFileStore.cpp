@@ -173,17 +173,20 @@ bool TTvoFileStore::TryAppendInPlace(const std::string& bytes) {
     // line or the new lines, and a reader takes every complete record.
     try {
         FMedium.WriteAt(FFileName, offset, bytes);
-    } catch (const TFileError&) {
+    } catch (const TFileError& error) {
         // Put the old end back: those bytes were on the disk before, so they
         // fit again; then cut what the failed write added.
+        std::string reason = error.Reason();
         try {
             FMedium.WriteAt(FFileName, offset, FTailBytes);
             FMedium.Truncate(FFileName, FSize);
-        } catch (const TFileError&) {
-            // Checked below: what is left is rewritten whole next time.
+        } catch (const TFileError& repair) {
+            // What is left is rewritten whole next time (OwnWriteFailed); the
+            // error names both failures.
+            reason += "; " + repair.Reason();
         }
         OwnWriteFailed();
-        throw;
+        throw TFileError(reason, FFileName);
     }
     return true;
 }

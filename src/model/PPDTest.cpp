@@ -1,6 +1,8 @@
 #include "model/PPDTest.h"
 
 #include "base/NumberText.h"
+#include "model/CPTclass.h"
+#include "model/ProcessContext.h"
 
 #include <new>
 
@@ -13,9 +15,12 @@ std::unique_ptr<TPPDTestBase> TPPDTest::Clone() const {
 bool TPPDTest::AddPPRec(const TDispValue& APPRec) {
     try {
         FPPDVarsList.push_back(APPRec);
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc& error) {
         // A test that runs for days must not end the sounding; the caller
         // decides what a sample that was not stored means.
+        if (Sounding != nullptr)
+            Sounding->Context().Diagnostics().Exception(TDiagnosticLevel::dlError,
+                                                        "Dissipation sample not stored", error);
         return false;
     }
     return true;

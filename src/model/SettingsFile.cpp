@@ -403,6 +403,9 @@ bool SaveSettings(const fs::path& FileName, const TSettingsFileSeams& seams,
         }
         ini.UpdateFile();
     } catch (const std::exception& error) {
+        ACpt.Context().Diagnostics().Exception(TDiagnosticLevel::dlError,
+                                               "The settings file could not be saved", error,
+                                               FileName.string());
         prompts.Error(tr("The settings file could not be saved:") + " " + FileName.string() + "\n" +
                       error.what());
         return false;

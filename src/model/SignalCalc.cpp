@@ -503,10 +503,15 @@ bool MethodPassesErrors(TCalcMethod method) {
 double CalcByMethod(TCalcMethod method, const TSignal& signal, double V1, double V2, double Depth) {
     try {
         return CheckedFinite(RawValue(method, signal, V1, V2, Depth));
-    } catch (const TArithmeticError&) {
+    } catch (const TArithmeticError& error) {
         if (MethodPassesErrors(method))
             throw;
-        return ErrorValue(method);
+        const double value = ErrorValue(method);
+        signal.Context().Diagnostics().Exception(TDiagnosticLevel::dlWarning,
+                                                 GetSignalName(signal.SignalIdent) + ": " +
+                                                     FloatToStrShortest(value) + " used instead",
+                                                 error);
+        return value;
     }
 }
 

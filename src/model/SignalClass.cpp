@@ -27,8 +27,10 @@ bool TSignal::AddSignalValue(double Value1, double Value2, double length, double
     double engValue = 0.0;
     try {
         engValue = CalcEngValue(Value1, Value2, length, Depth, ZeroCor, false);
-    } catch (const TArithmeticError&) {
+    } catch (const TArithmeticError& error) {
         // A failed conversion stores nothing; the caller sees false.
+        FContext.Diagnostics().Exception(TDiagnosticLevel::dlWarning,
+                                         GetSignalName(SignalIdent) + ": no sample stored", error);
         return false;
     }
     AppendSample(engValue, length, Value1, Value2);

@@ -2,6 +2,7 @@
 
 #include "base/NumberText.h"
 #include "model/CPTCalculations.h"
+#include "model/CPTUtilRouts.h"
 #include "model/ConeInformation.h"
 #include "model/ProcessContext.h"
 #include "model/SignalCalc.h"
@@ -52,7 +53,9 @@ std::string MilliVoltText(const TSignal& s, double mV) {
 double Apply(M method, const TSignal& s, double counts) {
     try {
         return CalcByMethod(method, s, counts, 0.0, 0.0);
-    } catch (const TArithmeticError&) {
+    } catch (const TArithmeticError& error) {
+        s.Context().Diagnostics().Exception(TDiagnosticLevel::dlWarning,
+                                            GetSignalName(s.SignalIdent) + ": 0 shown", error);
         return 0.0;
     }
 }

@@ -127,11 +127,15 @@ TEST(DigitiserHiddenForm, AFailingStepLosesOnlyItsOwnLine) {
     w.State.SetSoundingState(sdStarted);
     const std::string bad = "9|2|3|4|5|6|7|8|1|0|1|1|";
     w.Handlers.FailOn = bad;
+    w.Diagnostics.ExpectErrors();
     w.Port.Receive(bad + "\r\n" + DataLine12 + "\r\n1|2|3");
     w.Port.Receive("|4|5|6|7|8|9|0|1|2|\r\n");
     EXPECT_EQ(w.Handlers.Calls,
               (Calls{"cable:" + bad, "cable:" + DataLine12, "sounding:" + DataLine12,
                      "cable:1|2|3|4|5|6|7|8|9|0|1|2|", "sounding:1|2|3|4|5|6|7|8|9|0|1|2|"}));
+    // Not swallowed without a word: the failure is on record.
+    ASSERT_EQ(w.Diagnostics.Entries.size(), 1U);
+    EXPECT_EQ(w.Diagnostics.Entries[0].Message, "A logger line was not handled: step failed");
 }
 
 TEST(DigitiserHiddenForm, LinesWithoutPluggedStepsAreOnlyShown) {

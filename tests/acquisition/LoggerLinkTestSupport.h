@@ -2,6 +2,7 @@
 
 #include "FakeSerialPort.h"
 #include "ScriptedPrompts.h"
+#include "TestDiagnostics.h"
 #include "acquisition/DigitiserHiddenFrm.h"
 #include "acquisition/LoggerLink.h"
 #include "base/ManualTimeSource.h"
@@ -56,6 +57,7 @@ private:
 // clock, scripted prompts, recording view and handlers.
 struct TLoggerLinkWorld {
     TLoggerLinkWorld() {
+        Context.SetDiagnostics(&Diagnostics);
         Port.Open();
         Link.SetLineHandlers(&Handlers);
     }
@@ -66,6 +68,7 @@ struct TLoggerLinkWorld {
     TRecordingLinkView View;
     TRecordingLineHandlers Handlers;
     TSoundingStateDoor State{TSoundingStates::sdIdle};
+    TTestDiagnostics Diagnostics;
     TProcessContext Context;
     TAppSettings Settings;
     TLoggerLinkSeams Seams{Port, Time, Prompts, View, State, Context, Settings};

@@ -118,6 +118,13 @@ TEST(MainFormSounding, AWholeSimulatedSoundingThroughTheWindows) {
     ClickCommand(form, TMainCommand::mcStopCPT);
     world.Advance(1000);
     EXPECT_EQ(window->ActivePage(), TChartPage::cpZeroValues);
+    // The program has no writers for these yet and says so once.
+    world.Prompts.Expect(TPromptKind::pkInformation,
+                         "GEF output is not available in this version.\n"
+                         "TVX output (.000 and .100 files) is not available in this version.\n"
+                         "BRX output is not available in this version.\n"
+                         "The today log, work log and daily report are not available in this "
+                         "version.\nCopy to removable media is not available in this version.");
     world.Prompts.Expect(TPromptKind::pkInformation, "Cpt is finished.");
     QTest::mouseClick(&Child<QPushButton>(*window, "ZeroReadingButton"), Qt::LeftButton);
     ASSERT_TRUE(RunUntil(world, TSoundingStates::sdIdle));

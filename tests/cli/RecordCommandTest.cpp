@@ -125,6 +125,12 @@ TEST_F(RecordCommand, RecordsAProfileFromTheFirstByteToTheLastFile) {
                   "information: Position the cone to ground level and press Ok. -> OK",
                   "confirmation: You are about to stop the CPT testing procedure. Are you sure "
                   "you want to stop? Yes/No -> Yes",
+                  // The recorder writes the sounding file only; it says so.
+                  "information: GEF output is not available in this version.\\n"
+                  "TVX output (.000 and .100 files) is not available in this version.\\n"
+                  "BRX output is not available in this version.\\n"
+                  "The today log, work log and daily report are not available in this "
+                  "version.\\nCopy to removable media is not available in this version. -> OK",
                   "information: Cpt is finished. -> OK"}));
 
     // Every file written, once: the sounding file, the cone's statistics and

@@ -375,8 +375,12 @@ TEST(TvoWriter, RecordsThatCannotBeWrittenWaitInMemoryAndFollowInOrder) {
 
         const std::optional<std::string> warning = w.Writer->TakeWriteWarning();
         ASSERT_TRUE(warning.has_value());
+        // When the failed write cannot be cut back either, both reasons are named.
+        const std::string reason =
+            truncateFails ? testing::TFailingMedium::Reason + "; " + testing::TFailingMedium::Reason
+                          : testing::TFailingMedium::Reason;
         EXPECT_EQ(*warning, "Could not write to the sounding file " + w.File().string() + ": " +
-                                testing::TFailingMedium::Reason +
+                                reason +
                                 ". The samples are kept in memory and written as soon as the "
                                 "file can be written again.");
         EXPECT_FALSE(w.Writer->TakeWriteWarning().has_value()) << "one warning per episode";

@@ -572,8 +572,8 @@ TEST_F(SettingsFileTest, AFailedSaveIsReportedOnce) {
     // The file, and why it could not be written.
     Prompts.Expect(TPromptKind::pkError,
                    "The settings file could not be saved: " + blocked.string() +
-                       "\nCannot create a temporary file (No such file or directory): " +
-                       blocked.string() + ".tvtmp");
+                       "\nCannot create the temporary file " + blocked.string() +
+                       ".tvtmp (No such file or directory): " + blocked.string());
     TAppSettings s;
     TCpt r(Context);
     EXPECT_FALSE(SaveSettings(blocked, Seams, s, r, Prompts));

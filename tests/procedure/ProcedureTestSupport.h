@@ -303,6 +303,9 @@ struct TProcedureWorld {
         Context.SetDiagnostics(&Diagnostics);
         Context.CountsTo_mV = Settings.CountsTo_mV;
         Settings.ProjectDirStr = (Folder / "Projects").string();
+        // The outputs this world has writers for; a test that selects more
+        // is told at the end that they are not available.
+        Settings.CPTFileTypeSet = {TCPTFileType::GEF, TCPTFileType::TALVO};
         std::filesystem::create_directories(Settings.ProjectDirStr);
         Settings.Port = 4;
         Settings.LoggerDevice = "sim";
@@ -365,8 +368,10 @@ struct TProcedureWorld {
 
     // Pushes for `ms`, stops, takes the zero reading after the test and lets
     // the saving run to the end; `failedSteps` are the boxes the saving is
-    // expected to show on the way.
-    void PushStopAndSave(int ms, const std::vector<TFailedStepBox>& failedSteps = {}) {
+    // expected to show on the way, `unavailableOutputs` the one before
+    // "Cpt is finished." that lists chosen outputs without a writer.
+    void PushStopAndSave(int ms, const std::vector<TFailedStepBox>& failedSteps = {},
+                         const std::vector<std::string>& unavailableOutputs = {}) {
         Port.Logger().SetMotion(loggersim::TRigMotion::rmPushing);
         Time.Advance(ms);
         Port.Logger().SetMotion(loggersim::TRigMotion::rmStanding);
@@ -376,6 +381,8 @@ struct TProcedureWorld {
         Procedure->ZeroReadingButtonClick();
         for (const TFailedStepBox& box : failedSteps)
             Prompts.Script.Expect(TPromptKind::pkWarning, box.Text, box.Answer);
+        for (const std::string& box : unavailableOutputs)
+            Prompts.Script.Expect(TPromptKind::pkInformation, box);
         Prompts.Script.Expect(TPromptKind::pkInformation, "Cpt is finished.");
         ASSERT_TRUE(RunUntil(TSoundingStates::sdIdle));
     }

@@ -49,9 +49,9 @@ std::string IniValue(const std::filesystem::path& file, const std::string& secti
 
 // The box of the cone statistics step when the cone file cannot be written.
 std::string ConeStatisticsBox(const std::filesystem::path& coneFile) {
-    return "Mainloop error! Error while saving info in calibration file\nCannot create a "
-           "temporary file (No such file or directory): " +
-           coneFile.string() + ".tvtmp";
+    return "Mainloop error! Error while saving info in calibration file\nCannot create the "
+           "temporary file " +
+           coneFile.string() + ".tvtmp (No such file or directory): " + coneFile.string();
 }
 
 double TotalMeters(const TProcedureWorld& w) {
@@ -68,7 +68,12 @@ TEST(SoundingProcedure, WholeSoundingOnEachLoggerAndOutputChoice) {
         std::vector<TSoundingStates> Detection;
         const char* FullScale;
         std::vector<std::string> Outputs;
+        // Boxes at the end: selected outputs without a writer here.
+        std::vector<std::string> Unavailable;
     };
+    const std::string noTvxNorBrx =
+        "TVX output (.000 and .100 files) is not available in this version.\n"
+        "BRX output is not available in this version.";
     const TCPTFileTypeSet all{TCPTFileType::GEF, TCPTFileType::TVX, TCPTFileType::BRONTIX,
                               TCPTFileType::TALVO};
     const std::vector<TCase> cases = {
@@ -77,21 +82,24 @@ TEST(SoundingProcedure, WholeSoundingOnEachLoggerAndOutputChoice) {
          all,
          {sdCheckIfThereIsDataNow, sdCheckbautrate115200, sdGetFullScaleCounts},
          "1000",
-         {"tvo start", "tvo final", "gef", "today log", "daily report", "media copy"}},
+         {"tvo start", "tvo final", "gef", "today log", "daily report", "media copy"},
+         {noTvxNorBrx}},
         {"standard",
          loggersim::kStandardResolution,
          all,
          {sdCheckIfThereIsDataNow, sdCheckbautrate115200, sdCheckbautrate9600,
           sdGetFullScaleCounts},
          "3",
-         {"tvo start", "tvo final", "gef", "today log", "daily report", "media copy"}},
+         {"tvo start", "tvo final", "gef", "today log", "daily report", "media copy"},
+         {noTvxNorBrx}},
         // The final header of the sounding file is written whatever the choice.
         {"GEF only",
          loggersim::kHighResolution,
          {TCPTFileType::GEF},
          {sdCheckIfThereIsDataNow, sdCheckbautrate115200, sdGetFullScaleCounts},
          "1000",
-         {"tvo final", "gef", "today log", "daily report", "media copy"}},
+         {"tvo final", "gef", "today log", "daily report", "media copy"},
+         {}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -102,7 +110,7 @@ TEST(SoundingProcedure, WholeSoundingOnEachLoggerAndOutputChoice) {
         w.Settings.CPTFileTypeSet = c.Selected;
         w.Make();
         ASSERT_NO_FATAL_FAILURE(w.RunToRecording());
-        w.PushStopAndSave(20000);
+        w.PushStopAndSave(20000, {}, c.Unavailable);
 
         std::vector<TSoundingStates> expected = {sdInfo};
         expected.insert(expected.end(), c.Detection.begin(), c.Detection.end());
@@ -267,6 +275,11 @@ TEST(SoundingProcedure, AFailingSaveStepShowsOneBoxPerFailureAndRecovers) {
                                     static_cast<std::size_t>(c.Failures), {box}));
 
         EXPECT_EQ(boxes, c.Failures);
+        // Each failure is on record with the file it could not write.
+        const auto errors = w.Diagnostics.Of(TDiagnosticLevel::dlError);
+        ASSERT_EQ(errors.size(), static_cast<std::size_t>(c.Failures));
+        EXPECT_EQ(errors[0].File, c.Step);
+        EXPECT_NE(errors[0].Message.find("cannot write"), std::string::npos) << errors[0].Message;
         for (const char* once :
              {"gef", "today log", "daily report", "media copy", "e-mail", "tvo start", "tvo final"})
             EXPECT_EQ(w.Calls.Count(once), 1) << once;
@@ -278,10 +291,10 @@ TEST(SoundingProcedure, AFailingSaveStepShowsOneBoxPerFailureAndRecovers) {
 
 TEST(SoundingProcedure, ConeStatisticsRetriedAfterAFailureCountTheSoundingOnce) {
     TProcedureWorld w;
+    w.Diagnostics.ExpectErrors();
     // The cone file sits on a drive that is not there yet.
     const auto missing = w.Folder / "drive" / "cone.cal";
     w.CurrentCPT.ConeInformation().ConeFile = missing.string();
-    w.Diagnostics.ExpectErrors();
     w.Make();
     ASSERT_NO_FATAL_FAILURE(w.RunToRecording());
     const std::string box = ConeStatisticsBox(missing);
@@ -298,6 +311,26 @@ TEST(SoundingProcedure, ConeStatisticsRetriedAfterAFailureCountTheSoundingOnce) 
     ASSERT_TRUE(TryStrToFloat(IniValue(missing, "conestats", "totalmeters"), total, '.'));
     EXPECT_NEAR(total, 100.0 + w.Log.LengthAtClose, 0.006);
     EXPECT_TRUE(w.Prompts.Script.Done());
+    const auto errors = w.Diagnostics.Of(TDiagnosticLevel::dlError);
+    ASSERT_EQ(errors.size(), 1U);
+    EXPECT_EQ(errors[0].File, missing.string());
+}
+
+// A chosen output this program cannot write yet is not passed over while
+// "Cpt is finished." suggests it was written: one box at the end says so.
+TEST(SoundingProcedure, ASelectedOutputWithoutAWriterIsReportedOnceAtTheEnd) {
+    TProcedureWorld w;
+    w.Seams.Optional.Gef = nullptr;
+    w.Seams.Optional.Transfer = nullptr;
+    w.Settings.EMailAfterCptEnable = true;
+    w.Make();
+    ASSERT_NO_FATAL_FAILURE(w.RunToRecording());
+    w.PushStopAndSave(3000, {},
+                      {"GEF output is not available in this version.\n"
+                       "Copy to removable media is not available in this version.\n"
+                       "E-mail after the test is not available in this version."});
+    EXPECT_TRUE(w.Prompts.Script.Done());
+    EXPECT_EQ(w.Diagnostics.Of(TDiagnosticLevel::dlWarning).size(), 3U);
 }
 
 // One step that keeps failing holds nothing back: the sounding file's final
@@ -339,7 +372,7 @@ TEST(SoundingProcedure, AStepThatKeepsFailingIsSkippedAndTheDataIsComplete) {
     // Each failure is on record with the file, and so is the skip.
     const auto errors = w.Diagnostics.Of(TDiagnosticLevel::dlError);
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0].File, missing.string() + ".tvtmp");
+    EXPECT_EQ(errors[0].File, missing.string());
     EXPECT_EQ(w.Diagnostics.Of(TDiagnosticLevel::dlWarning).back().Message,
               "skipped by the operator: sd_WriteTotalMetersAndZerValNewCalFile");
     EXPECT_EQ(w.Procedure->SoundingStates(), sdIdle);
