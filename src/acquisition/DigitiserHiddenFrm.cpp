@@ -1,6 +1,7 @@
 #include "acquisition/DigitiserHiddenFrm.h"
 
 #include "base/TimeSource.h"
+#include "model/LoggerProfiles.h"
 #include "model/ProcessContext.h"
 
 #include <exception>
@@ -8,12 +9,6 @@
 namespace terravox {
 
 namespace {
-
-constexpr int HighSpeedPeriodMs = 50;
-constexpr int NormalSpeedPeriodMs = 100;
-constexpr double HighResolutionCountsTo_mV = 1000.0;
-constexpr int HighResolutionBaud = 115200;
-constexpr int StandardBaud = 9600;
 
 // The states in which every received batch pushes the watchdog further out.
 bool WatchdogFollowsData(TSoundingStates state) {
@@ -49,12 +44,10 @@ TDigitiserHiddenForm::~TDigitiserHiddenForm() {
 
 void TDigitiserHiddenForm::ApplyStoredResolution() {
     FSeams.Port.SetFraming(TSerialFraming{});
-    if (FSeams.Context.CountsTo_mV == HighResolutionCountsTo_mV) {
-        FSeams.Port.SetBaudRate(HighResolutionBaud);
-    } else {
-        FSeams.Port.SetBaudRate(StandardBaud);
+    const TLoggerProfile& logger = LoggerProfileFor(FSeams.Context.CountsTo_mV);
+    FSeams.Port.SetBaudRate(logger.BaudRate);
+    if (!logger.CanSampleFast)
         FSeams.Settings.HighSpeedSampling = false;
-    }
 }
 
 void TDigitiserHiddenForm::DigitiserReceive(std::string_view bytes) {
@@ -93,7 +86,7 @@ bool TDigitiserHiddenForm::DigitiserLineOk(const std::string& ValueStr) {
         return false;
     }
     const int separators = CountSeparators(ValueStr);
-    if (separators != 12 && separators != 29)
+    if (!IsLoggerLineSeparatorCount(separators))
         return false;
     // Only data lines set the count: the positions it gives are read later.
     SepperatorCharCount = separators;
@@ -171,7 +164,7 @@ void TDigitiserHiddenForm::SetTimeBasedVar(int Int_ms) {
 }
 
 int TDigitiserHiddenForm::NormalPeriodMs() const {
-    return FSeams.Settings.HighSpeedSampling ? HighSpeedPeriodMs : NormalSpeedPeriodMs;
+    return FSeams.Settings.HighSpeedSampling ? HighSpeedSamplePeriodMs : NormalSamplePeriodMs;
 }
 
 void TDigitiserHiddenForm::DigitiserStart100or50ms() {

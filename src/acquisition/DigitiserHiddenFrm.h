@@ -5,6 +5,7 @@
 #include "acquisition/LoggerPort.h"
 #include "acquisition/SoundingStates.h"
 #include "model/AppSettings.h"
+#include "model/LoggerProfiles.h"
 
 #include <memory>
 #include <string>
@@ -78,7 +79,7 @@ public:
 
     // Number of "|" of the last data line (12 or 29); fixes the positions of
     // the pulse counter and the time.
-    int SepperatorCharCount = 12;
+    int SepperatorCharCount = NarrowLoggerLine.Separators;
     bool CommunicationActive = false;
     bool NoCommMessageActive = false;
     // Set by every line during the logger detection, which clears it.

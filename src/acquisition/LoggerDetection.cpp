@@ -4,15 +4,12 @@
 #include "base/Prompts.h"
 #include "base/TimeSource.h"
 #include "base/Translate.h"
+#include "model/LoggerProfiles.h"
 #include "model/ProcessContext.h"
 
 namespace terravox {
 
 namespace {
-
-constexpr double StandardCountsTo_mV = 3.0;
-constexpr double HighResolutionCountsTo_mV = 1000.0;
-constexpr int ProbePeriodMs = 100;
 
 std::unique_ptr<ITimer> OneShot(ITimeSource& time, int intervalMs) {
     std::unique_ptr<ITimer> timer = time.CreateTimer();
@@ -60,7 +57,7 @@ void TLoggerDetection::DetectionTick() {
             EnterFullScaleStep();
         } else {
             FSeams.SoundingStates.SetSoundingState(sdCheckbautrate115200);
-            Probe(115200, *FProbe115200Timer);
+            Probe(HighResolutionLogger.BaudRate, *FProbe115200Timer);
         }
         break;
     case sdCheckbautrate115200:
@@ -70,13 +67,13 @@ void TLoggerDetection::DetectionTick() {
         } else if (!FProbe115200Timer->IsActive()) {
             FLink.DataReceived = false;
             FSeams.SoundingStates.SetSoundingState(sdCheckbautrate9600);
-            Probe(9600, *FProbe9600Timer);
+            Probe(StandardLogger.BaudRate, *FProbe9600Timer);
         }
         break;
     case sdCheckbautrate9600:
         if (FLink.DataReceived) {
             // At 9600 baud only the standard logger talks.
-            FSeams.Context.CountsTo_mV = StandardCountsTo_mV;
+            FSeams.Context.CountsTo_mV = StandardLogger.CountsTo_mV;
             EnterFullScaleStep();
         } else if (!FProbe9600Timer->IsActive()) {
             FProbe115200Timer->Stop();
@@ -95,8 +92,8 @@ void TLoggerDetection::DetectionTick() {
 void TLoggerDetection::ClassifyResolution() {
     FSeams.Context.CountsTo_mV =
         ContainsNumberAboveThreshold(FLink.CheckDataStr, ResolutionThreshold)
-            ? HighResolutionCountsTo_mV
-            : StandardCountsTo_mV;
+            ? HighResolutionLogger.CountsTo_mV
+            : StandardLogger.CountsTo_mV;
 }
 
 void TLoggerDetection::EnterFullScaleStep() {
@@ -109,7 +106,7 @@ void TLoggerDetection::Probe(int baudRate, ITimer& timer) {
     FSeams.Port.SetBaudRate(baudRate);
     // A port that does not open again is reported by the first command.
     FLink.LoggerPort().Open();
-    FLink.SetTimeBasedVar(ProbePeriodMs);
+    FLink.SetTimeBasedVar(NormalSamplePeriodMs);
     FLink.SendString("G");
     timer.Start();
 }
@@ -119,8 +116,7 @@ void TLoggerDetection::FullScaleTimeout() {
     // meanwhile; the zero reading must then not be started a second time.
     if (FSeams.SoundingStates.State() != TSoundingStates::sdGetFullScaleCounts)
         return;
-    const std::string fullScale =
-        FSeams.Context.CountsTo_mV == StandardCountsTo_mV ? ": 30.000" : ": 10.000.000";
+    const std::string fullScale(LoggerProfileFor(FSeams.Context.CountsTo_mV).FullScaleText);
     FSeams.View.ShowDetectionLabels(tr("Baudrate") + ": " + IntToStr(FSeams.Port.BaudRate()),
                                     tr("Full scale counts") + fullScale,
                                     tr("COM port:") + " " + PortText());

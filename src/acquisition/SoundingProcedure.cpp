@@ -19,6 +19,7 @@
 #include "calibration/CalIniFile.h"
 #include "model/AppSettings.h"
 #include "model/ConeTypes.h"
+#include "model/LoggerProfiles.h"
 #include "model/ProcessContext.h"
 
 #include <cmath>
@@ -29,8 +30,6 @@ namespace terravox {
 using enum TSoundingStates;
 
 namespace {
-
-constexpr int DissipationPeriodMs = 250;
 
 std::string StopQuestion() {
     return tr("You are about to stop the CPT testing procedure. Are you sure you want to stop? "
@@ -274,7 +273,7 @@ void TSoundingProcedure::ShowClock() {
 
 void TSoundingProcedure::StartPPTick() {
     SetSoundingState(sdPP);
-    FLink->SetTimeBasedVar(DissipationPeriodMs);
+    FLink->SetTimeBasedVar(DissipationSamplePeriodMs);
     FLink->DigitiserContinue();
 }
 

@@ -15,8 +15,7 @@ TLoggerPortChoice CreateLoggerPort(const std::string& deviceSetting, int portNum
         return {std::make_unique<TQtSerialPort>(device), false};
 
     loggersim::TSimulatedLoggerConfig config;
-    config.Resolution =
-        countsPerMv == 3.0 ? loggersim::kStandardResolution : loggersim::kHighResolution;
+    config.Resolution = loggersim::ResolutionFor(countsPerMv);
     return {std::make_unique<loggersim::TSimulatedLoggerPort>(time, config), true};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "acquisition/SerialPort.h"
+#include "model/LoggerProfiles.h"
 
 #include <QSerialPort>
 
@@ -38,7 +39,7 @@ private:
 
     std::string FDevicePath;
     QSerialPort FPort;
-    int FBaudRate = 9600;
+    int FBaudRate = StandardLogger.BaudRate;
     TSerialFraming FFraming;
     // Set while Open() configures the device, whose refusals are not line errors.
     bool FOpening = false;

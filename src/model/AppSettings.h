@@ -6,6 +6,7 @@
 #include "base/Color.h"
 #include "base/NumberText.h"
 #include "model/CptTypes.h"
+#include "model/LoggerProfiles.h"
 
 #include <string>
 
@@ -59,7 +60,7 @@ struct TAppSettings {
     // --- "Communication" ---
     // The logger's full-scale constant; 1000 also means the 115200-baud logger.
     // The process context takes its copy from here.
-    double CountsTo_mV = 1000.0;
+    double CountsTo_mV = HighResolutionLogger.CountsTo_mV;
     // 1 is the D logger, any other value the A logger.
     int DigitizerType = 0;
     int SMP_Port = 2;

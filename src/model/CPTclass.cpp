@@ -7,6 +7,7 @@
 #include "model/CPTUtilRouts.h"
 #include "model/CalDeviceClass.h"
 #include "model/DigitiserLine.h"
+#include "model/LoggerProfiles.h"
 #include "model/ProcessContext.h"
 
 #include <cmath>
@@ -153,7 +154,7 @@ void TCpt::AddZeroLines(double Value_m) {
     if (!TryRoundToInt64(Value_m * 100.0, count))
         count = 0;
     for (std::int64_t i = 0; i < count; ++i) {
-        AddDigitiserLine(ZeroLine, ZeroLine, false, false, false, 12);
+        AddDigitiserLine(ZeroLine, ZeroLine, false, false, false, NarrowLoggerLine.Separators);
         if (!AFile.empty())
             AppendTextLine(AFile, ZeroLine);
     }

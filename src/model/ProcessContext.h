@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/Diagnostics.h"
+#include "model/LoggerProfiles.h"
 
 #include <array>
 #include <iostream>
@@ -28,7 +29,7 @@ public:
     TProcessContext& operator=(const TProcessContext&) = delete;
 
     // Logger counts per millivolt: 3 or 1000.
-    double CountsTo_mV = 1000.0;
+    double CountsTo_mV = HighResolutionLogger.CountsTo_mV;
     // The decimal separator of live value texts.
     char DecimalSeparator = '.';
     // The first sample of a sounding is taken where the cone stands.

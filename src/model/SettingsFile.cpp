@@ -9,6 +9,7 @@
 #include "model/CPTclass.h"
 #include "model/CalDeviceClass.h"
 #include "model/ConeInformation.h"
+#include "model/LoggerProfiles.h"
 #include "model/ProcessContext.h"
 #include "model/SecretStore.h"
 #include "model/SettingsKeys.h"
@@ -36,8 +37,6 @@ constexpr std::string_view PassWordKey = "EMail_PassWord";
 // The name the password has in the secret store.
 constexpr std::string_view PassWordSecret = "Terravox/EMail_PassWord";
 
-// The logger runs at 115200 baud only with this full-scale constant.
-constexpr double FastLoggerFullScale = 1000.0;
 // What "SMP_Port" is written as when it equals the logger port.
 constexpr int SmpPortCollision = 1000;
 constexpr int NoSignalIdent = Ord(TSignalIdent::NoSignal);
@@ -226,9 +225,8 @@ void CopyIntoRecord(const TAppSettings& s, TCpt& r) {
 // --- The keys with a rule of their own ---
 
 void ReadSpecialKeys(const TIniFile& ini, TAppSettings& s) {
-    // Only the 115200-baud logger can sample fast.
-    s.HighSpeedSampling =
-        ini.ReadBool(General, "HighSpeedSampling", false) && s.CountsTo_mV == FastLoggerFullScale;
+    s.HighSpeedSampling = ini.ReadBool(General, "HighSpeedSampling", false) &&
+                          LoggerProfileFor(s.CountsTo_mV).CanSampleFast;
     int baud = 0;
     s.GPS_Baudrate =
         TryStrToInt(ini.ReadString(Communication, "GPS_Baudrate", "115200"), baud) && baud > 0

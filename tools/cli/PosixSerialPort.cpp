@@ -1,6 +1,7 @@
 #include "PosixSerialPort.h"
 
 #include "RunLoop.h"
+#include "model/LoggerProfiles.h"
 
 #include <array>
 #include <utility>
@@ -221,7 +222,10 @@ void TPosixSerialPort::ReportLost(int code) {
 namespace terravox::cli {
 
 bool IsSupportedBaudRate(int baudRate) {
-    return baudRate == 9600 || baudRate == 115200;
+    for (const TLoggerProfile& logger : LoggerProfiles)
+        if (logger.BaudRate == baudRate)
+            return true;
+    return false;
 }
 TPosixSerialPort::TPosixSerialPort(std::string device, TRunLoop& loop)
     : FDevice(std::move(device)), FLoop(loop) {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "acquisition/SerialPort.h"
+#include "model/LoggerProfiles.h"
 
 #include <string>
 
@@ -53,7 +54,7 @@ private:
     std::string FDevice;
     TRunLoop& FLoop;
     int FFd = -1;
-    int FBaudRate = 9600;
+    int FBaudRate = StandardLogger.BaudRate;
     TSerialFraming FFraming;
     bool FWaitingToDrain = false;
     TDataCallback FData;

@@ -136,8 +136,7 @@ int RunRecordCommand(const std::vector<std::string>& args, TCliStreams streams) 
     if (device == SimulatedPortName) {
         loggersim::TSimulatedLoggerConfig config;
         // The simulated logger takes on the resolution the settings expect.
-        config.Resolution = settings.CountsTo_mV == 3.0 ? loggersim::kStandardResolution
-                                                        : loggersim::kHighResolution;
+        config.Resolution = loggersim::ResolutionFor(settings.CountsTo_mV);
         auto simulated = std::make_unique<loggersim::TSimulatedLoggerPort>(driver->Time(), config);
         rig = &simulated->Logger();
         if (profile)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CliCommands.h"
+#include "model/LoggerProfiles.h"
 
 #include <iosfwd>
 #include <optional>
@@ -16,7 +17,7 @@ namespace terravox::cli {
 struct TSignalsOptions {
     std::string ConeFile;
     std::string ModuleFile;
-    double CountsPerMv = 1000.0;
+    double CountsPerMv = HighResolutionLogger.CountsTo_mV;
     // A logger line taken as the zero reading before the test.
     std::optional<std::string> ZeroLine;
     bool UseU = true;

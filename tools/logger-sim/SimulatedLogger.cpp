@@ -71,7 +71,7 @@ std::int64_t TSimulatedLogger::NowMs() const {
 }
 
 int TSimulatedLogger::BaudRate() const {
-    return FConfig.Resolution == kStandardResolution ? kStandardBaudRate : kHighResolutionBaudRate;
+    return LoggerProfileFor(FConfig.Resolution).BaudRate;
 }
 
 std::string TSimulatedLogger::Banner() const {

@@ -2,6 +2,7 @@
 
 #include "SimulatedProfile.h"
 #include "base/TimeSource.h"
+#include "model/LoggerProfiles.h"
 
 #include <cstdint>
 #include <functional>
@@ -14,10 +15,14 @@
 namespace terravox::loggersim {
 
 // Counts per millivolt of the two logger kinds; each talks at its own baud rate.
-inline constexpr int kStandardResolution = 3;
-inline constexpr int kHighResolution = 1000;
-inline constexpr int kStandardBaudRate = 9600;
-inline constexpr int kHighResolutionBaudRate = 115200;
+inline constexpr int kStandardResolution = static_cast<int>(StandardLogger.CountsTo_mV);
+inline constexpr int kHighResolution = static_cast<int>(HighResolutionLogger.CountsTo_mV);
+
+// The simulated logger's resolution for the counts-per-mV constant the
+// program expects, so both settle on the same logger.
+constexpr int ResolutionFor(double countsTo_mV) {
+    return static_cast<int>(LoggerProfileFor(countsTo_mV).CountsTo_mV);
+}
 
 // Every channel at this level means the logger switched to its analogue input
 // and sees no cone: the mid-scale a broken cable reads.
@@ -56,7 +61,9 @@ public:
 
     int BaudRate() const;
     int Resolution() const { return FConfig.Resolution; }
-    int SeparatorCount() const { return FConfig.WideLines ? 29 : 12; }
+    int SeparatorCount() const {
+        return (FConfig.WideLines ? WideLoggerLine : NarrowLoggerLine).Separators;
+    }
 
     // The rig.
     void SetMotion(TRigMotion motion);

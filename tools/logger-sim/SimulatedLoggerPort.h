@@ -50,7 +50,7 @@ private:
     std::unique_ptr<ITimer> FDeliveryTimer;
     std::deque<std::string> FPending;
     bool FOpen = false;
-    int FBaudRate = 9600;
+    int FBaudRate = StandardLogger.BaudRate;
     TSerialFraming FFraming;
     TDataCallback FData;
     TErrorCallback FError;
