@@ -1,5 +1,6 @@
 #include "acquisition/CptInfoPage.h"
 
+#include "base/AsciiCase.h"
 #include "base/EnumTraits.h"
 #include "base/NumberText.h"
 #include "base/Prompts.h"
@@ -29,15 +30,6 @@ namespace {
 using I = TSignalIdent;
 
 constexpr int LastClassStored = static_cast<int>(TApplicationclass::Application_class_4);
-
-bool SameText(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        const auto lower = [](char c) {
-            return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-        };
-        return lower(x) == lower(y);
-    });
-}
 
 bool HasNumberOutput(const TCPTFileTypeSet& types) {
     return types.Contains(TCPTFileType::GEF) || types.Contains(TCPTFileType::TVX) ||
@@ -418,7 +410,7 @@ bool ApplyInfoOverride(TCptInfoFields& f, std::string_view key, std::string_view
         TTextKey{"Operator", &TCptInfoFields::OperatorName, false},
     };
     for (const TTextKey& entry : TextKeys) {
-        if (!SameText(key, entry.Key))
+        if (!EqualsNoCase(key, entry.Key))
             continue;
         if (entry.Number && !NumberFieldTakes(value))
             return false;
@@ -430,30 +422,30 @@ bool ApplyInfoOverride(TCptInfoFields& f, std::string_view key, std::string_view
     }
 
     int number = 0;
-    if (SameText(key, "Friction reducer used")) {
+    if (EqualsNoCase(key, "Friction reducer used")) {
         if (!IntValue(value, number))
             return false;
         f.FrictionReducerUsed = number != 0;
         return true;
     }
-    if (SameText(key, "Predrilling or trenching type"))
+    if (EqualsNoCase(key, "Predrilling or trenching type"))
         return SetOrdinal(f.PredrillingType, value, TPredrilling::pt_No_pilot_hole);
-    if (SameText(key, "Method of back filling the hole"))
+    if (EqualsNoCase(key, "Method of back filling the hole"))
         return SetOrdinal(f.BackfillingType, value, TFillingHole::fh_Hole_not_filled);
-    if (SameText(key, "Application class")) {
+    if (EqualsNoCase(key, "Application class")) {
         if (!IntValue(value, number) || number < 0 ||
             static_cast<std::size_t>(number) >= EnumCount<TApplicationclass>)
             return false;
         f.ApplicationClassIndex = number;
         return true;
     }
-    if (SameText(key, "Test type")) {
-        if (!SameText(value, "TE1") && !SameText(value, "TE2"))
+    if (EqualsNoCase(key, "Test type")) {
+        if (!EqualsNoCase(value, "TE1") && !EqualsNoCase(value, "TE2"))
             return false;
-        ChooseTestType(f, SameText(value, "TE2") ? "TE2" : "TE1");
+        ChooseTestType(f, EqualsNoCase(value, "TE2") ? "TE2" : "TE1");
         return true;
     }
-    if (SameText(key, "FileName")) {
+    if (EqualsNoCase(key, "FileName")) {
         // The key holds the whole path of the last sounding; the field its name.
         f.FileName = std::string(NamePart(value));
         CutToCharacters(f.FileName, MaxInfoFileNameLength);

@@ -22,40 +22,6 @@ using P = TLiveValuePanel;
 
 namespace {
 
-bool HasLiveValue(I ident) {
-    switch (ident) {
-    case I::qc:
-    case I::qc_a:
-    case I::Qt_a:
-    case I::Qt_Hydr:
-    case I::fs_a:
-    case I::fs:
-    case I::fs_SubCone:
-    case I::Rf:
-    case I::u1:
-    case I::u2:
-    case I::u3:
-    case I::Temperature:
-    case I::Qst:
-    case I::Qt:
-    case I::i_res:
-    case I::i_x:
-    case I::i_y:
-    case I::EC_TVX_EC:
-    case I::EC_TVX_T:
-    case I::MagX:
-    case I::MagY:
-    case I::MagZ:
-    case I::MagX2:
-    case I::MagY2:
-    case I::MagZ2:
-    case I::Gamma_count:
-        return true;
-    default:
-        return false;
-    }
-}
-
 constexpr std::array<P, 3> SecondPagePanels{P::MagxValuePanel, P::MAGYValuePanel,
                                             P::MAGZValuePanel};
 

@@ -3,6 +3,7 @@
 #include "base/NumberText.h"
 #include "base/Prompts.h"
 #include "base/Translate.h"
+#include "model/CPTUtilRouts.h"
 #include "model/CPTclass.h"
 #include "model/ConeInformation.h"
 #include "model/ProcessContext.h"
@@ -18,53 +19,6 @@ namespace terravox {
 namespace {
 
 using I = TSignalIdent;
-
-bool HasCalibrationZero(I id) {
-    switch (id) {
-    case I::qc:
-    case I::qc_a:
-    case I::Qt_a:
-    case I::Qt_Hydr:
-    case I::fs_a:
-    case I::fs:
-    case I::fs_SubCone:
-    case I::u1:
-    case I::u2:
-    case I::u3:
-    case I::Temperature:
-    case I::Qst:
-    case I::Qt:
-    case I::i_res:
-    case I::i_x:
-    case I::i_y:
-    case I::conducUp:
-    case I::conducLo:
-    case I::conducave:
-    case I::IonicConducLo:
-    case I::IonicconducUp:
-    case I::RelPermUp:
-    case I::RelPermLo:
-    case I::Er_up:
-    case I::Er_lo:
-    case I::Er_ave:
-    case I::Aux1:
-    case I::Aux2:
-    case I::Aux3:
-    case I::Aux4:
-    case I::ffd_signal1:
-    case I::ffd_signal2:
-    case I::PH:
-    case I::Redox_potential:
-    case I::SMP_EcF1:
-    case I::SMP_EcF2:
-    case I::SMP_EcF3:
-    case I::SMP_EcF4:
-    case I::SMP_WgCnst:
-        return true;
-    default:
-        return false;
-    }
-}
 
 const TChannelCal* SingleCal(const TSignal& s) {
     const auto* dp = dynamic_cast<const TChanCal*>(s.CalDataPoint());

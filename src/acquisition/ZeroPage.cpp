@@ -3,6 +3,7 @@
 #include "acquisition/DigitiserHiddenFrm.h"
 #include "acquisition/ZeroDriftRoutines.h"
 #include "acquisition/ZeroReading.h"
+#include "base/AsciiCase.h"
 #include "base/NumberText.h"
 #include "base/Prompts.h"
 #include "base/Translate.h"
@@ -500,10 +501,7 @@ bool TZeroPage::ReadZeroValuesFromFile() {
         ZeroValuesFileNotUsed(tr("No file with zero values was chosen."));
         return false;
     }
-    std::string upper = file->filename().string();
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) {
-        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    });
+    const std::string upper = AsciiUpper(file->filename().string());
     bool read = false;
     IZeroValuesFileReader* reader = FSeams.FileReader;
     if (upper.size() >= 4 && upper.compare(upper.size() - 4, 4, ".TVO") == 0)

@@ -3,6 +3,7 @@
 
 #include "app/InformationBox.h"
 #include "app/mainform.h"
+#include "base/Version.h"
 #include "display/QtText.h"
 
 #include "acquisition/SoundingProcedure.h"

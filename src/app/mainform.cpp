@@ -13,6 +13,7 @@
 #include "app/QtPrompts.h"
 #include "app/QtSerialPort.h"
 #include "app/SimulatedRigPanel.h"
+#include "base/Version.h"
 #include "display/ChartFrm.h"
 #include "display/CptInfoPageWidget.h"
 #include "display/ZeroPageWidget.h"

@@ -76,9 +76,6 @@ class TMainAppForm : public QMainWindow,
     Q_OBJECT
 
 public:
-    // The version in the caption and the information box.
-    static constexpr const char* VersionText = "V0.80";
-
     // FormCreate: reads the settings, opens what the settings ask for and
     // starts the procedure's tick.
     explicit TMainAppForm(TMainAppFormSeams seams, QWidget* parent = nullptr);

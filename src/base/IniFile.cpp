@@ -1,5 +1,6 @@
 #include "base/IniFile.h"
 
+#include "base/AsciiCase.h"
 #include "base/Cp1252.h"
 #include "base/NumberText.h"
 #include "base/TextFile.h"
@@ -19,13 +20,7 @@ namespace {
 
 std::string Fold(std::string_view s) {
     s = TrimBlanks(s);
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
+    return AsciiLower(s);
 }
 
 // The name of a "[Section]" line; a header without "]" runs to the line end.

@@ -1,5 +1,6 @@
 #include "files/SoundingFileChain.h"
 
+#include "base/AsciiCase.h"
 #include "files/TVXLogFile_Import.h"
 
 #include <algorithm>
@@ -17,9 +18,7 @@ TSoundingFileKind ReadSoundingFile(TCpt& ASounding, const std::filesystem::path&
                                    const TAppSettings& settings, TTvoReadResult* tvo,
                                    const TSoundingFileReaders& readers) {
     using enum TSoundingFileKind;
-    std::string extension = FileName.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const std::string extension = AsciiUpper(FileName.extension().string());
     if (extension == ".GEF")
         return readers.Gef != nullptr && readers.Gef(ASounding, FileName) ? sfGef : sfNone;
     if (readers.LegacyTvx != nullptr && readers.LegacyTvx(ASounding, FileName))

@@ -6,6 +6,7 @@
 #include "base/NumberText.h"
 #include "base/TextFile.h"
 #include "base/Translate.h"
+#include "base/Version.h"
 #include "calibration/CalIniFile.h"
 #include "files/DecimalSeparatorScope.h"
 #include "files/TvoFileStore.h"
@@ -46,37 +47,6 @@ std::optional<int> ChannelNumber(TSignalSource source) {
 
 std::string ChannelKey(int channel) {
     return "ch" + IntToStr(channel);
-}
-
-// The key of the drift section by identity; nothing for identities without one.
-std::optional<int> DriftChannel(TSignalIdent ident) {
-    switch (ident) {
-    case I::qc:
-    case I::qc_a:
-        return 1;
-    case I::fs_a:
-    case I::fs:
-    case I::fs_SubCone:
-        return 2;
-    case I::u1:
-    case I::u2:
-    case I::u3:
-        return 3;
-    case I::i_res:
-    case I::i_x:
-        return 4;
-    case I::i_y:
-        return 5;
-    case I::Temperature:
-        return 6;
-    default:
-        return std::nullopt;
-    }
-}
-
-bool IsMagnetometer(TSignalIdent ident) {
-    return ident == I::MagX || ident == I::MagY || ident == I::MagZ || ident == I::MagX2 ||
-           ident == I::MagY2 || ident == I::MagZ2;
 }
 
 bool IsMechanicalCone(TConeType type) {
@@ -220,7 +190,7 @@ void WriteTestInfo(const TCpt& s, const TAppSettings& settings, bool BeforeStart
     ini.WriteString(TestInfo, "Test type", mechanical ? "TM3" : s.Test_type);
     ini.WriteString(TestInfo, "Application class",
                     mechanical ? tr("7") : GetTVOAppClassStr(s.Application_class));
-    ini.WriteString(General, "Software_version", "Terravox V0.80");
+    ini.WriteString(General, "Software_version", std::string("Terravox ") + VersionText);
     ini.WriteString(TestInfo, "Observations done in the test", s.Sounding_operator_comments);
     ini.WriteString(TestInfo, "Stop_criteria",
                     s.StopCriteria == 9 ? settings.OtherStopCriterion
@@ -453,10 +423,11 @@ void WriteZeroEndCPT_LOGFileInOpenIni(const TCpt& ASounding, TIniFile& IniFile, 
 void WriteZeroDriftDuringCPT_LOGFileInOpenIni(const TCpt& ASounding, TIniFile& IniFile,
                                               bool NotAvailable) {
     for (const auto& signal : ASounding.SignalList()) {
-        if (const auto channel = DriftChannel(signal->SignalIdent); signal->Store && channel) {
+        if (const int channel = GetDriftChannel(signal->SignalIdent);
+            signal->Store && channel != 0) {
             const double drift = static_cast<double>(signal->ZeroValue1End_mv) -
                                  static_cast<double>(signal->ZeroValue1Start_mv);
-            IniFile.WriteString("Zeroshifts_drift_during_test_mV", ChannelKey(*channel),
+            IniFile.WriteString("Zeroshifts_drift_during_test_mV", ChannelKey(channel),
                                 NotAvailable ? NotAvailableText : MyFloatToStrF(drift, 2));
         }
     }
@@ -483,7 +454,7 @@ std::string TvoDataRecord(const TCpt& ASounding, std::string_view RawDigString, 
             continue;
         }
         const I ident = signal->SignalIdent;
-        const double value = signal->GetLatestValue() * (IsMagnetometer(ident) ? 1000.0 : 1.0);
+        const double value = signal->GetLatestValue() * GetSoundingFileFactor(ident);
         record += MyFloatToStrF(value, ident == I::EC_TVX_EC ? 7 : 4) + "; ";
     }
     return record + std::string(RawDigString);

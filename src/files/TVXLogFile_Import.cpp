@@ -1,11 +1,13 @@
 #include "files/TVXLogFile_Import.h"
 
+#include "base/AsciiCase.h"
 #include "base/IniFile.h"
 #include "base/NumberText.h"
 #include "base/Translate.h"
 #include "calibration/CalIniFile.h"
 #include "files/DecimalSeparatorScope.h"
 #include "model/AppSettings.h"
+#include "model/CPTUtilRouts.h"
 #include "model/CPTclass.h"
 #include "model/CalDeviceClass.h"
 #include "model/ConeTypes.h"
@@ -46,16 +48,6 @@ bool TryTvoNumber(std::string_view text, double& value) {
 double TvoNumber(std::string_view text, double defaultValue) {
     double value = 0.0;
     return TryTvoNumber(text, value) ? value : defaultValue;
-}
-
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return out;
 }
 
 // The texts between the separators.
@@ -214,18 +206,11 @@ bool ReadEmbeddedCalibration(TCpt& s, const std::filesystem::path& file,
     return true;
 }
 
-constexpr TSignalIdent Magnetometers[] = {I::MagX, I::MagY, I::MagZ, I::MagX2, I::MagY2, I::MagZ2};
-
-bool IsMagnetometer(TSignalIdent ident) {
-    return std::find(std::begin(Magnetometers), std::end(Magnetometers), ident) !=
-           std::end(Magnetometers);
-}
-
 // The identities whose samples the file has always given back.
 bool IsRestoredIdentity(TSignalIdent ident) {
     constexpr TSignalIdent others[] = {I::qc,       I::fs_SubCone, I::Rf, I::Qst, I::EC_TVX_EC,
                                        I::EC_TVX_T, I::u1,         I::u2, I::u3};
-    return IsMagnetometer(ident) ||
+    return IsMagnetometerAxis(ident) ||
            std::find(std::begin(others), std::end(others), ident) != std::end(others);
 }
 
@@ -308,14 +293,14 @@ double ColumnValue(const std::vector<std::string_view>& fields, int column, int 
 // there (the conductivity's title holds no "Ec [S/m]").
 int SignalColumn(std::string_view format, const TSignal& signal) {
     const int column = GetTVOColomnPos(format, signal.SignalIdent);
-    const std::string title = Upper(TrimBlanks(signal.SignalUnitStr));
+    const std::string title = AsciiUpper(TrimBlanks(signal.SignalUnitStr));
     if (column != 1 || title.empty()) {
         return column;
     }
     // The last field, after the last ";", is the raw line's and no column.
     const std::vector<std::string_view> fields = SplitFields(format);
     for (std::size_t i = 0; i + 1 < fields.size(); ++i) {
-        if (Upper(TrimBlanks(fields[i])) == title) {
+        if (AsciiUpper(TrimBlanks(fields[i])) == title) {
             return static_cast<int>(i) + 1;
         }
     }
@@ -343,7 +328,7 @@ void ReadSamples(TCpt& s, const TIniFile& ini, TTvoReadResult& result) {
         // Signals the file has a column for get their samples too (a
         // compression cone's fs, temperature, inclinations).
         if (IsRestoredIdentity(ident) || column >= 2) {
-            filled.push_back({signal.get(), column, IsMagnetometer(ident) ? 1.0 / 1000.0 : 1.0});
+            filled.push_back({signal.get(), column, 1.0 / GetSoundingFileFactor(ident)});
         }
     }
 
@@ -419,7 +404,7 @@ std::vector<std::int64_t> DissipationSampleNumbers(const TIniFile& ini,
     // Number -> how many of its entries "U", "qc" and "T" the section holds.
     std::map<std::int64_t, int> entries;
     for (const std::string& key : ini.ReadSection(section)) {
-        const std::string upper = Upper(key);
+        const std::string upper = AsciiUpper(key);
         const std::size_t end = upper.find_first_not_of("0123456789", 1);
         if (upper.empty() || upper[0] != 'S' || end == 1 || end == std::string::npos || end > 19) {
             continue;
@@ -646,8 +631,8 @@ int GetTVOColomnPos(std::string_view Format, TSignalIdent ident) {
     if (Format.empty()) {
         return 0;
     }
-    const std::string format = Upper(Format);
-    const std::string wanted = Upper(search);
+    const std::string format = AsciiUpper(Format);
+    const std::string wanted = AsciiUpper(search);
     // Every field the Format closes with ";" (the raw line after the last
     // one has no column of its own).
     int field = 0;

@@ -1,5 +1,6 @@
 #include "files/TvoFileStore.h"
 
+#include "base/AsciiCase.h"
 #include "base/Cp1252.h"
 #include "base/NumberText.h"
 #include "base/TextFile.h"
@@ -16,12 +17,7 @@ namespace {
 bool SameName(std::string_view a, std::string_view b) {
     a = TrimBlanks(a);
     b = TrimBlanks(b);
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        const auto lower = [](char c) {
-            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        };
-        return lower(x) == lower(y);
-    });
+    return EqualsNoCase(a, b);
 }
 
 // The section named by a "[Section]" line; nothing for other lines.

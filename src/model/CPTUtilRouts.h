@@ -15,6 +15,18 @@ namespace terravox {
 
 // File code of an identity; 0 for identities without one.
 int GetSignalNumber(TSignalIdent ident);
+// Whether the cone page shows a live value for the identity.
+bool HasLiveValue(TSignalIdent ident);
+// Whether the identity's calibration has a zero that the drift checks use.
+bool HasCalibrationZero(TSignalIdent ident);
+// MagX ... MagZ2: the axes of the two magnetometers.
+bool IsMagnetometerAxis(TSignalIdent ident);
+// What the sounding file's data records multiply a value by (1000 for the
+// magnetometer axes, else 1); its reader divides by it.
+double GetSoundingFileFactor(TSignalIdent ident);
+// The channel key of the sounding file's drift section ("ch" + number);
+// 0 for identities without one.
+int GetDriftChannel(TSignalIdent ident);
 // Identity of a file code; NoSignal for 0 and qc for a code not in the table.
 TSignalIdent GetSignalIdent(int code);
 // Display name (translated where the catalogue says so); empty when none.

@@ -1,5 +1,6 @@
 #include "model/ConeTypes.h"
 
+#include "base/AsciiCase.h"
 #include "base/NumberText.h"
 #include "model/AppSettings.h"
 #include "model/CPTUtilRouts.h"
@@ -166,14 +167,6 @@ constexpr std::array<TLegacyCode, 34> kLegacyCodes{{
     {"CF", {}, CF},           {"CT", "M10", CT_C},
     {"M10C", {}, M10C},       {"CI", {}, CI},
 }};
-
-std::string AsciiUpper(std::string_view text) {
-    std::string result(text);
-    for (char& c : result)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return result;
-}
 
 bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;

@@ -1,5 +1,6 @@
 #include "model/QMRZeroValues.h"
 
+#include "base/AsciiCase.h"
 #include "base/NumberText.h"
 #include "base/TextFile.h"
 #include "base/Translate.h"
@@ -25,18 +26,6 @@ std::optional<fs::path> ZeroFileName(const fs::path& dataFileName) {
     return dataFileName.parent_path() / name;
 }
 
-bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    const auto lower = [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    return true;
-}
-
 // The only file of that name (letter case aside, as the files come from
 // Windows) in the tree; nothing when there is none or more than one, since a
 // zero reading from the wrong sounding is worse than none.
@@ -48,8 +37,7 @@ std::optional<fs::path> FindSingleInTree(const fs::path& root, const std::string
     fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec);
     for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         std::error_code typeError;
-        if (!it->is_regular_file(typeError) ||
-            !SameNameIgnoringCase(it->path().filename().string(), name))
+        if (!it->is_regular_file(typeError) || !EqualsNoCase(it->path().filename().string(), name))
             continue;
         if (found)
             return std::nullopt;

@@ -43,7 +43,15 @@ struct TIdentityRow {
     const char* TitleUnit;
     TFormatId Format;
     TColor Color;
+    unsigned Facts;   // the T...Fact bits below
+    int DriftChannel; // key of the drift section of the sounding file; 0 = none
 };
+
+// Facts of an identity the acquisition and the files ask about.
+constexpr unsigned No = 0;
+constexpr unsigned Lv = 1; // has a live value on the cone page
+constexpr unsigned Cz = 2; // its calibration has a zero the drift checks use
+constexpr unsigned Mg = 4; // a magnetometer axis: the sounding file stores it × 1000
 
 using enum TSignalIdent;
 using enum TFormatId;
@@ -51,71 +59,71 @@ namespace c = colors;
 
 // clang-format off
 constexpr std::array<TIdentityRow, 65> kIdentities{{
-    {qc,               1,     AsIs("qc"),                                          "MPa",  AsIs("qc   [MPa]"),              "",         fi6_2, c::Blue},
-    {qc_a,             101,   Translated(N_("qc automated measuring head")),       "MPa",  AsIs("qc   [MPa]"),              "",         fi6_2, c::Blue},
-    {Qt_a,             103,   Translated(N_("Qt automated measuring head")),       "kN",   AsIs("Qt Mech. [kN]"),            "",         fi6_2, c::Green},
-    {Qt_Hydr,          104,   Translated(N_("Qt Hydraulic total force")),          "",     AsIs("Qt Hydr. [kN]"),            "",         fi6_2, c::Maroon},
-    {fs_a,             105,   Translated(N_("(fs + qc) fr. jacket cone")),         "",     AsIs("fs   [MPa]"),              "",         fi6_3, c::Red},
-    {fs,               2,     AsIs("fs"),                                          "MPa",  AsIs("fs   [MPa]"),              "",         fi6_3, c::Red},
-    {fs_SubCone,       3,     Translated(N_("fs + qc subtraction cone")),          "MPa",  AsIs("fs   [MPa]"),              "",         fi6_3, c::Red},
-    {Rf,               201,   Translated(N_("Friction ratio (Rf)")),               "%",    AsIs("Rf [%]"),                   "",         fi6_2, c::Black},
-    {u1,               303,   AsIs("u1"),                                          "MPa",  AsIs("u1   [MPa]"),              "",         fi6_4, c::Green},
-    {u2,               4,     AsIs("u2"),                                          "MPa",  AsIs("u2   [MPa]"),              "",         fi6_4, c::Green},
-    {u3,               305,   AsIs("u3"),                                          "MPa",  AsIs("u3   [MPa]"),              "",         fi6_4, c::Green},
-    {Temperature,      12,    Translated(N_("Temperature")),                       "°C",   Translated(N_("Temp.")),          " [°C]",    fi6_2, c::Maroon},
-    {TemperatureSMP,   0,     None(),                                              "",     None(),                           "",         fi6_2, c::Black},
-    {Temperature_EC,   0,     None(),                                              "",     None(),                           "",         fi6_2, c::Black},
-    {Qst,              14,    AsIs("Qst"),                                         "kN",   AsIs("Qst   [kN]"),               "",         fi6_2, c::Red},
-    {Qt,               15,    AsIs("Qt Mech."),                                    "Kn",   AsIs("Qt Mech. [kN]"),            "",         fi6_2, c::Green},
-    {i_res,            5,     Translated(N_("Total Inclination")),                 "°",    Translated(N_("Inclination")),    " [°]",     fi6_1, c::Fuchsia},
-    {i_x,              6,     Translated(N_("Inclination X")),                     "°",    Translated(N_("Inclination X")),  " [°]",     fi6_1, c::Teal},
-    {i_y,              7,     Translated(N_("Inclination Y")),                     "°",    Translated(N_("Inclination Y")),  " [°]",     fi6_1, c::Purple},
-    {Depth_signal,     0,     None(),                                              "",     None(),                           "",         fi6_2, c::Black},
-    {conducUp,         124,   Translated(N_("Conductivity Up")),                   "mS",   AsIs("Cond. X [S/m]"),            "",         fi6_1, c::Black},
-    {conducLo,         123,   Translated(N_("Conductivity Low")),                  "mS",   AsIs("Cond. Y [S/m]"),            "",         fi6_1, c::Black},
-    {conducave,        0,     None(),                                              "",     AsIs("Cond. ave [S/m]"),          "",         fi6_1, c::Olive},
-    {Watercontent,     0,     None(),                                              "",     None(),                           "",         fi6_2, c::Black},
-    {IonicConducLo,    0,     None(),                                              "",     AsIs("IonCond. Y [S/m]"),         "",         fi6_1, c::Black},
-    {IonicconducUp,    0,     None(),                                              "",     AsIs("IonCond. X [S/m]"),         "",         fi6_1, c::Black},
-    {NoSignal,         0,     Translated(N_("No signal")),                         "-",    None(),                           "",         fi6_1, c::Black},
-    {SampleTime,       112,   Translated(N_("Sample time")),                       "s",    Translated(N_("Sample time")),    "   [Sec]", fi6_1, c::Black},
-    {SoudingSpeed,     200,   Translated(N_("Sounding speed")),                    "cm/s", AsIs("Speed [cm/s]"),             "",         fi6_1, c::Black},
-    {RelPermUp,        126,   Translated(N_("Permittivity Up")),                   "",     AsIs("Per. X "),                  "",         fi6_1, c::Black},
-    {RelPermLo,        125,   Translated(N_("Permittivity Low")),                  "",     AsIs("Per. Y "),                  "",         fi6_1, c::Black},
-    {Er_up,            0,     None(),                                              "",     AsIs(" Perm. X "),                "",         fi6_1, c::Black},
-    {Er_lo,            0,     None(),                                              "",     AsIs(" Perm. Y "),                "",         fi6_1, c::Black},
-    {Er_ave,           0,     None(),                                              "",     AsIs("Perm. ave "),               "",         fi6_1, c::Teal},
-    {Aux1,             1001,  Translated(N_("Auxiliary signal 1")),                "",     AsIs("Aux1   "),                  "",         fi6_1, c::Black},
-    {Aux2,             1002,  Translated(N_("Auxiliary signal 2")),                "",     AsIs("Aux2   "),                  "",         fi6_1, c::Black},
-    {Aux3,             1003,  Translated(N_("Auxiliary signal 3")),                "",     AsIs("Aux3  "),                   "",         fi6_1, c::Black},
-    {Aux4,             1004,  Translated(N_("Auxiliary signal 4")),                "",     AsIs("Aux4   "),                  "",         fi6_1, c::Black},
-    {ffd_signal1,      13,    Translated(N_("ffd1")),                              "mV",   AsIs("FFD1  [mV]"),               "",         fi6_1, c::SkyBlue},
-    {ffd_signal2,      113,   Translated(N_("ffd2")),                              "mV",   AsIs("FFD2  [mV]"),               "",         fi6_1, c::Lime},
-    {PH,               10,    Translated(N_("PH")),                                "PH",   AsIs("PH"),                       "",         fi6_1, c::Black},
-    {Redox_potential,  11,    Translated(N_("Redox potential")),                   "mV",   AsIs("Redox"),                    "",         fi6_1, c::Black},
-    {SMP_EcF1,         10001, Translated(N_("SMP Ec X F1")),                       "",     None(),                           "",         fi6_2, c::Black},
-    {SMP_EcF2,         10002, Translated(N_("SMP Ec Y F2")),                       "",     None(),                           "",         fi6_2, c::Black},
-    {SMP_EcF3,         10003, Translated(N_("SMP Perm X F3")),                     "",     None(),                           "",         fi6_2, c::Black},
-    {SMP_EcF4,         10004, Translated(N_("SMP Perm Y F4")),                     "",     None(),                           "",         fi6_2, c::Black},
-    {SMP_WgCnst,       10005, Translated(N_("SMP Perm Ec Const")),                 "",     None(),                           "",         fi6_2, c::Black},
-    {EC_TVX_EC,        12001, Translated(N_("Conductivity")),                      "",     AsIs("Conductivity X [S/m]"),     "",         fi6_2, c::Black},
-    {EC_TVX_T,         12002, Translated(N_("Temperature")),                       "",     Translated(N_("Temp.")),          " [°C]",    fi6_2, c::Black},
-    {MagX,             11001, Translated(N_("Magnetic field X")),                  "µT",   AsIs("MagX [µT]"),                "",         fi6_1, c::Black},
-    {MagY,             11002, Translated(N_("Magnetic field Y")),                  "µT",   AsIs("MagY [µT]"),                "",         fi6_1, c::Black},
-    {MagZ,             11003, Translated(N_("Magnetic field Z")),                  "µT",   AsIs("MagZ [µT]"),                "",         fi6_1, c::Black},
-    {MagX2,            11004, Translated(N_("Magnetic field 2 X ")),               "",     None(),                           "",         fi6_2, c::Black},
-    {MagY2,            11005, Translated(N_("Magnetic field 2 Y")),                "",     None(),                           "",         fi6_2, c::Black},
-    {MagZ2,            11006, Translated(N_("Magnetic field 2 Z")),                "",     None(),                           "",         fi6_2, c::Black},
-    {MagX_dif,         0,     None(),                                              "",     None(),                           "",         fi6_2, c::Black},
-    {MagY_dif,         0,     None(),                                              "",     None(),                           "",         fi6_2, c::Black},
-    {MagZ_Dif,         0,     None(),                                              "",     None(),                           "",         fi6_2, c::Black},
-    {MagXGradient,     0,     None(),                                              "",     AsIs("Gradient MagX"),            "",         fi6_2, c::Black},
-    {MagYGradient,     0,     None(),                                              "",     AsIs("Gradient MagY"),            "",         fi6_2, c::Black},
-    {MagZGradient,     0,     None(),                                              "",     AsIs("Gradient MagZ"),            "",         fi6_2, c::Black},
-    {MagResultant,     0,     None(),                                              "",     AsIs("MagXYZ [µT] "),             "",         fi6_2, c::Black},
-    {VertMagGradient,  0,     None(),                                              "",     AsIs("Gradient MagZ"),            "",         fi6_2, c::Black},
-    {TotalMagGradient, 0,     None(),                                              "",     AsIs("Gradient MagXYZ"),          "",         fi6_2, c::Black},
-    {Gamma_count,      13001, Translated(N_("Natural Gamma Radiation (counts/s)")), "",    AsIs("Natural Gamma Radiation (counts/s)"), "", fi6_2, c::Black},
+    {qc,               1,     AsIs("qc"),                                          "MPa",  AsIs("qc   [MPa]"),              "",         fi6_2, c::Blue, Lv | Cz, 1},
+    {qc_a,             101,   Translated(N_("qc automated measuring head")),       "MPa",  AsIs("qc   [MPa]"),              "",         fi6_2, c::Blue, Lv | Cz, 1},
+    {Qt_a,             103,   Translated(N_("Qt automated measuring head")),       "kN",   AsIs("Qt Mech. [kN]"),            "",         fi6_2, c::Green, Lv | Cz, 0},
+    {Qt_Hydr,          104,   Translated(N_("Qt Hydraulic total force")),          "",     AsIs("Qt Hydr. [kN]"),            "",         fi6_2, c::Maroon, Lv | Cz, 0},
+    {fs_a,             105,   Translated(N_("(fs + qc) fr. jacket cone")),         "",     AsIs("fs   [MPa]"),              "",         fi6_3, c::Red, Lv | Cz, 2},
+    {fs,               2,     AsIs("fs"),                                          "MPa",  AsIs("fs   [MPa]"),              "",         fi6_3, c::Red, Lv | Cz, 2},
+    {fs_SubCone,       3,     Translated(N_("fs + qc subtraction cone")),          "MPa",  AsIs("fs   [MPa]"),              "",         fi6_3, c::Red, Lv | Cz, 2},
+    {Rf,               201,   Translated(N_("Friction ratio (Rf)")),               "%",    AsIs("Rf [%]"),                   "",         fi6_2, c::Black, Lv, 0},
+    {u1,               303,   AsIs("u1"),                                          "MPa",  AsIs("u1   [MPa]"),              "",         fi6_4, c::Green, Lv | Cz, 3},
+    {u2,               4,     AsIs("u2"),                                          "MPa",  AsIs("u2   [MPa]"),              "",         fi6_4, c::Green, Lv | Cz, 3},
+    {u3,               305,   AsIs("u3"),                                          "MPa",  AsIs("u3   [MPa]"),              "",         fi6_4, c::Green, Lv | Cz, 3},
+    {Temperature,      12,    Translated(N_("Temperature")),                       "°C",   Translated(N_("Temp.")),          " [°C]",    fi6_2, c::Maroon, Lv | Cz, 6},
+    {TemperatureSMP,   0,     None(),                                              "",     None(),                           "",         fi6_2, c::Black, No, 0},
+    {Temperature_EC,   0,     None(),                                              "",     None(),                           "",         fi6_2, c::Black, No, 0},
+    {Qst,              14,    AsIs("Qst"),                                         "kN",   AsIs("Qst   [kN]"),               "",         fi6_2, c::Red, Lv | Cz, 0},
+    {Qt,               15,    AsIs("Qt Mech."),                                    "Kn",   AsIs("Qt Mech. [kN]"),            "",         fi6_2, c::Green, Lv | Cz, 0},
+    {i_res,            5,     Translated(N_("Total Inclination")),                 "°",    Translated(N_("Inclination")),    " [°]",     fi6_1, c::Fuchsia, Lv | Cz, 4},
+    {i_x,              6,     Translated(N_("Inclination X")),                     "°",    Translated(N_("Inclination X")),  " [°]",     fi6_1, c::Teal, Lv | Cz, 4},
+    {i_y,              7,     Translated(N_("Inclination Y")),                     "°",    Translated(N_("Inclination Y")),  " [°]",     fi6_1, c::Purple, Lv | Cz, 5},
+    {Depth_signal,     0,     None(),                                              "",     None(),                           "",         fi6_2, c::Black, No, 0},
+    {conducUp,         124,   Translated(N_("Conductivity Up")),                   "mS",   AsIs("Cond. X [S/m]"),            "",         fi6_1, c::Black, Cz, 0},
+    {conducLo,         123,   Translated(N_("Conductivity Low")),                  "mS",   AsIs("Cond. Y [S/m]"),            "",         fi6_1, c::Black, Cz, 0},
+    {conducave,        0,     None(),                                              "",     AsIs("Cond. ave [S/m]"),          "",         fi6_1, c::Olive, Cz, 0},
+    {Watercontent,     0,     None(),                                              "",     None(),                           "",         fi6_2, c::Black, No, 0},
+    {IonicConducLo,    0,     None(),                                              "",     AsIs("IonCond. Y [S/m]"),         "",         fi6_1, c::Black, Cz, 0},
+    {IonicconducUp,    0,     None(),                                              "",     AsIs("IonCond. X [S/m]"),         "",         fi6_1, c::Black, Cz, 0},
+    {NoSignal,         0,     Translated(N_("No signal")),                         "-",    None(),                           "",         fi6_1, c::Black, No, 0},
+    {SampleTime,       112,   Translated(N_("Sample time")),                       "s",    Translated(N_("Sample time")),    "   [Sec]", fi6_1, c::Black, No, 0},
+    {SoudingSpeed,     200,   Translated(N_("Sounding speed")),                    "cm/s", AsIs("Speed [cm/s]"),             "",         fi6_1, c::Black, No, 0},
+    {RelPermUp,        126,   Translated(N_("Permittivity Up")),                   "",     AsIs("Per. X "),                  "",         fi6_1, c::Black, Cz, 0},
+    {RelPermLo,        125,   Translated(N_("Permittivity Low")),                  "",     AsIs("Per. Y "),                  "",         fi6_1, c::Black, Cz, 0},
+    {Er_up,            0,     None(),                                              "",     AsIs(" Perm. X "),                "",         fi6_1, c::Black, Cz, 0},
+    {Er_lo,            0,     None(),                                              "",     AsIs(" Perm. Y "),                "",         fi6_1, c::Black, Cz, 0},
+    {Er_ave,           0,     None(),                                              "",     AsIs("Perm. ave "),               "",         fi6_1, c::Teal, Cz, 0},
+    {Aux1,             1001,  Translated(N_("Auxiliary signal 1")),                "",     AsIs("Aux1   "),                  "",         fi6_1, c::Black, Cz, 0},
+    {Aux2,             1002,  Translated(N_("Auxiliary signal 2")),                "",     AsIs("Aux2   "),                  "",         fi6_1, c::Black, Cz, 0},
+    {Aux3,             1003,  Translated(N_("Auxiliary signal 3")),                "",     AsIs("Aux3  "),                   "",         fi6_1, c::Black, Cz, 0},
+    {Aux4,             1004,  Translated(N_("Auxiliary signal 4")),                "",     AsIs("Aux4   "),                  "",         fi6_1, c::Black, Cz, 0},
+    {ffd_signal1,      13,    Translated(N_("ffd1")),                              "mV",   AsIs("FFD1  [mV]"),               "",         fi6_1, c::SkyBlue, Cz, 0},
+    {ffd_signal2,      113,   Translated(N_("ffd2")),                              "mV",   AsIs("FFD2  [mV]"),               "",         fi6_1, c::Lime, Cz, 0},
+    {PH,               10,    Translated(N_("PH")),                                "PH",   AsIs("PH"),                       "",         fi6_1, c::Black, Cz, 0},
+    {Redox_potential,  11,    Translated(N_("Redox potential")),                   "mV",   AsIs("Redox"),                    "",         fi6_1, c::Black, Cz, 0},
+    {SMP_EcF1,         10001, Translated(N_("SMP Ec X F1")),                       "",     None(),                           "",         fi6_2, c::Black, Cz, 0},
+    {SMP_EcF2,         10002, Translated(N_("SMP Ec Y F2")),                       "",     None(),                           "",         fi6_2, c::Black, Cz, 0},
+    {SMP_EcF3,         10003, Translated(N_("SMP Perm X F3")),                     "",     None(),                           "",         fi6_2, c::Black, Cz, 0},
+    {SMP_EcF4,         10004, Translated(N_("SMP Perm Y F4")),                     "",     None(),                           "",         fi6_2, c::Black, Cz, 0},
+    {SMP_WgCnst,       10005, Translated(N_("SMP Perm Ec Const")),                 "",     None(),                           "",         fi6_2, c::Black, Cz, 0},
+    {EC_TVX_EC,        12001, Translated(N_("Conductivity")),                      "",     AsIs("Conductivity X [S/m]"),     "",         fi6_2, c::Black, Lv, 0},
+    {EC_TVX_T,         12002, Translated(N_("Temperature")),                       "",     Translated(N_("Temp.")),          " [°C]",    fi6_2, c::Black, Lv, 0},
+    {MagX,             11001, Translated(N_("Magnetic field X")),                  "µT",   AsIs("MagX [µT]"),                "",         fi6_1, c::Black, Lv | Mg, 0},
+    {MagY,             11002, Translated(N_("Magnetic field Y")),                  "µT",   AsIs("MagY [µT]"),                "",         fi6_1, c::Black, Lv | Mg, 0},
+    {MagZ,             11003, Translated(N_("Magnetic field Z")),                  "µT",   AsIs("MagZ [µT]"),                "",         fi6_1, c::Black, Lv | Mg, 0},
+    {MagX2,            11004, Translated(N_("Magnetic field 2 X ")),               "",     None(),                           "",         fi6_2, c::Black, Lv | Mg, 0},
+    {MagY2,            11005, Translated(N_("Magnetic field 2 Y")),                "",     None(),                           "",         fi6_2, c::Black, Lv | Mg, 0},
+    {MagZ2,            11006, Translated(N_("Magnetic field 2 Z")),                "",     None(),                           "",         fi6_2, c::Black, Lv | Mg, 0},
+    {MagX_dif,         0,     None(),                                              "",     None(),                           "",         fi6_2, c::Black, No, 0},
+    {MagY_dif,         0,     None(),                                              "",     None(),                           "",         fi6_2, c::Black, No, 0},
+    {MagZ_Dif,         0,     None(),                                              "",     None(),                           "",         fi6_2, c::Black, No, 0},
+    {MagXGradient,     0,     None(),                                              "",     AsIs("Gradient MagX"),            "",         fi6_2, c::Black, No, 0},
+    {MagYGradient,     0,     None(),                                              "",     AsIs("Gradient MagY"),            "",         fi6_2, c::Black, No, 0},
+    {MagZGradient,     0,     None(),                                              "",     AsIs("Gradient MagZ"),            "",         fi6_2, c::Black, No, 0},
+    {MagResultant,     0,     None(),                                              "",     AsIs("MagXYZ [µT] "),             "",         fi6_2, c::Black, No, 0},
+    {VertMagGradient,  0,     None(),                                              "",     AsIs("Gradient MagZ"),            "",         fi6_2, c::Black, No, 0},
+    {TotalMagGradient, 0,     None(),                                              "",     AsIs("Gradient MagXYZ"),          "",         fi6_2, c::Black, No, 0},
+    {Gamma_count,      13001, Translated(N_("Natural Gamma Radiation (counts/s)")), "",    AsIs("Natural Gamma Radiation (counts/s)"), "", fi6_2, c::Black, Lv, 0},
 }};
 // clang-format on
 
@@ -190,6 +198,26 @@ const TSourceRow& SourceRow(TSignalSource source) {
 
 int GetSignalNumber(TSignalIdent ident) {
     return IdentityRow(ident).Code;
+}
+
+bool HasLiveValue(TSignalIdent ident) {
+    return (IdentityRow(ident).Facts & Lv) != 0;
+}
+
+bool HasCalibrationZero(TSignalIdent ident) {
+    return (IdentityRow(ident).Facts & Cz) != 0;
+}
+
+bool IsMagnetometerAxis(TSignalIdent ident) {
+    return (IdentityRow(ident).Facts & Mg) != 0;
+}
+
+double GetSoundingFileFactor(TSignalIdent ident) {
+    return IsMagnetometerAxis(ident) ? 1000.0 : 1.0;
+}
+
+int GetDriftChannel(TSignalIdent ident) {
+    return IdentityRow(ident).DriftChannel;
 }
 
 TSignalIdent GetSignalIdent(int code) {

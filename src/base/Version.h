@@ -1,0 +1,9 @@
+#pragma once
+
+namespace terravox {
+
+// The version the program shows and writes into its files ("V0.80"): the
+// project's version set in CMake.
+inline constexpr const char* VersionText = "V" TERRAVOX_VERSION;
+
+} // namespace terravox
