@@ -10,6 +10,7 @@
 #include "calibration/CalIniFile.h"
 #include "files/DecimalSeparatorScope.h"
 #include "files/TvoFileStore.h"
+#include "files/TvoKeys.h"
 #include "model/AppSettings.h"
 #include "model/CPTUtilRouts.h"
 #include "model/CalDeviceClass.h"
@@ -25,9 +26,9 @@
 namespace terravox {
 namespace {
 
-constexpr const char* General = "General";
-constexpr const char* TestInfo = "Test info";
-constexpr const char* Project = "Project";
+constexpr const char* General = tvo::General;
+constexpr const char* TestInfo = tvo::TestInfo;
+constexpr const char* Project = tvo::Project;
 constexpr const char* NotAvailableText = "N.A.";
 
 using I = TSignalIdent;
@@ -102,25 +103,25 @@ std::string PositionPPfilterText(TPositionPPfilter position) {
 }
 
 void WriteGpsEntries(const TCpt& s, const TAppSettings& settings, TIniFile& ini) {
-    ini.WriteFloat(TestInfo, "DistanceTowerGPSAnntena", settings.DistanceTowerGPSAntenna);
-    ini.WriteFloat(TestInfo, "AngleBetweenGPS_antennas_and_tower_position",
+    ini.WriteFloat(TestInfo, tvo::DistanceTowerGPSAnntena, settings.DistanceTowerGPSAntenna);
+    ini.WriteFloat(TestInfo, tvo::AngleBetweenGPSAntennasAndTowerPosition,
                    settings.AngleBetweenGPS);
-    ini.WriteString(TestInfo, "GPS_GGA_str", s.GPS_GGA_str);
-    ini.WriteString(TestInfo, "GPS_HDT_str", s.GPS_HDT_str);
-    ini.WriteString(TestInfo, "Coor_N_S_master_GPS_antenna",
+    ini.WriteString(TestInfo, tvo::GPSGGAStr, s.GPS_GGA_str);
+    ini.WriteString(TestInfo, tvo::GPSHDTStr, s.GPS_HDT_str);
+    ini.WriteString(TestInfo, tvo::CoorNSMasterGPSAntenna,
                     s.NortSouthStr + s.Coor_N_S_master_GPS_antenna);
-    ini.WriteString(TestInfo, "Coor_E_W_master_GPS_antenna",
+    ini.WriteString(TestInfo, tvo::CoorEWMasterGPSAntenna,
                     s.EastWestStr + s.Coor_E_W_master_GPS_antenna);
     // Geographic coordinates carry their hemisphere letters.
     const bool geographic = settings.XYIDNumber == 1;
-    ini.WriteString(TestInfo, "Coor_N_S", (geographic ? s.NortSouthStr : "") + s.Coor_N_S);
-    ini.WriteString(TestInfo, "Coor_E_W", (geographic ? s.EastWestStr : "") + s.Coor_E_W);
-    ini.WriteString(TestInfo, "Coor_system", s.Coor_system);
+    ini.WriteString(TestInfo, tvo::CoorNS, (geographic ? s.NortSouthStr : "") + s.Coor_N_S);
+    ini.WriteString(TestInfo, tvo::CoorEW, (geographic ? s.EastWestStr : "") + s.Coor_E_W);
+    ini.WriteString(TestInfo, tvo::CoorSystem, s.Coor_system);
     if (settings.CoorSystem == static_cast<int>(TCoorSystem::cs_Other)) {
-        ini.WriteString(TestInfo, "Own_coor", s.Own_coor);
+        ini.WriteString(TestInfo, tvo::OwnCoor, s.Own_coor);
     }
-    ini.WriteString(TestInfo, "LocalGrid_X_Offset", s.LocalGrid_X_Offset);
-    ini.WriteString(TestInfo, "LocalGrid_Y_Offset", s.LocalGrid_Y_Offset);
+    ini.WriteString(TestInfo, tvo::LocalGridXOffset, s.LocalGrid_X_Offset);
+    ini.WriteString(TestInfo, tvo::LocalGridYOffset, s.LocalGrid_Y_Offset);
 }
 
 void WriteLines(TIniFile& ini, const std::vector<std::string>& lines, const std::string& name) {
@@ -136,80 +137,80 @@ void WriteLines(TIniFile& ini, const std::vector<std::string>& lines, const std:
 // The test information in the order the entries are first written.
 void WriteTestInfo(const TCpt& s, const TAppSettings& settings, bool BeforeStart, TIniFile& ini) {
     const bool mechanical = IsMechanicalCone(s.ConeInformation().ConeType);
-    ini.WriteString(General, "CPT_Unit_name", s.CPT_Unit_name);
-    ini.WriteString(General, "Unit_type",
+    ini.WriteString(General, tvo::CPTUnitName, s.CPT_Unit_name);
+    ini.WriteString(General, tvo::UnitType,
                     s.Unit_type == TUnit_type::ut_OtherTypeOfRig ? " " + s.OtherTypeOfRig + "; "
                                                                  : GetUnit_TypeStr(s.Unit_type));
-    ini.WriteString(General, "Company executing the test", s.Company_executing);
-    ini.WriteString(General, "Reaction force", GetReactionForceText(s.Reaction_force_itemindex));
-    ini.WriteString(General, "Reaction force other", s.Reaction_force_other);
-    ini.WriteString(TestInfo, "Operator", s.CPTOperator);
-    ini.WriteString(Project, "Project_name", s.ProjectName);
-    ini.WriteString(Project, "Project_number", s.Jobnumber);
-    ini.WriteInteger(TestInfo, "Capacity of the test", s.CapacityTest);
-    ini.WriteInteger(General, "Capacity of the rig", s.CapacityOfTheRig);
-    ini.WriteString(TestInfo, "Test_number", s.SoundingNr);
-    ini.WriteString(TestInfo, "Client_Test_Number", s.CPTNumberClient);
-    ini.WriteString(TestInfo, "Client", s.ClientName);
-    ini.WriteString(TestInfo, "Client_representative", s.Client_representative);
-    ini.WriteString(TestInfo, "Start_depth_relative_to_ground_surface",
+    ini.WriteString(General, tvo::CompanyExecutingTheTest, s.Company_executing);
+    ini.WriteString(General, tvo::ReactionForce, GetReactionForceText(s.Reaction_force_itemindex));
+    ini.WriteString(General, tvo::ReactionForceOther, s.Reaction_force_other);
+    ini.WriteString(TestInfo, tvo::Operator, s.CPTOperator);
+    ini.WriteString(Project, tvo::ProjectName, s.ProjectName);
+    ini.WriteString(Project, tvo::ProjectNumber, s.Jobnumber);
+    ini.WriteInteger(TestInfo, tvo::CapacityOfTheTest, s.CapacityTest);
+    ini.WriteInteger(General, tvo::CapacityOfTheRig, s.CapacityOfTheRig);
+    ini.WriteString(TestInfo, tvo::TestNumber, s.SoundingNr);
+    ini.WriteString(TestInfo, tvo::ClientTestNumber, s.CPTNumberClient);
+    ini.WriteString(TestInfo, tvo::Client, s.ClientName);
+    ini.WriteString(TestInfo, tvo::ClientRepresentative, s.Client_representative);
+    ini.WriteString(TestInfo, tvo::StartDepthRelativeToGroundSurface,
                     s.Start_depth_relative_to_ground_surface);
-    ini.WriteString(TestInfo, "Saturation_fluid",
+    ini.WriteString(TestInfo, tvo::SaturationFluid,
                     s.Saturation_fluit + " " +
                         (settings.Saturation_fluid == TSaturation_fluid::Sf_Other
                              ? settings.OtherSaturation_fluidStr
                              : std::string()));
-    ini.WriteString(TestInfo, "Position of pore pressure filter",
+    ini.WriteString(TestInfo, tvo::PositionOfPorePressureFilter,
                     PositionPPfilterText(settings.PositionPPfilter));
-    ini.WriteString(TestInfo, "Location", s.Location);
-    ini.WriteString(TestInfo, "Date", FormatDateDMY(s.StartDate));
-    ini.WriteString(TestInfo, "Start_time", FormatTimeHMS(s.StartTime));
-    ini.WriteString(TestInfo, "Time_at_penetration_depth",
+    ini.WriteString(TestInfo, tvo::Location, s.Location);
+    ini.WriteString(TestInfo, tvo::Date, FormatDateDMY(s.StartDate));
+    ini.WriteString(TestInfo, tvo::StartTime, FormatTimeHMS(s.StartTime));
+    ini.WriteString(TestInfo, tvo::TimeAtPenetrationDepth,
                     BeforeStart ? NotAvailableText : FormatTimeHMS(s.EndDepthTimeData));
-    ini.WriteString(TestInfo, "End_of_Test_Time",
+    ini.WriteString(TestInfo, tvo::EndOfTestTime,
                     BeforeStart ? NotAvailableText : FormatTimeHMS(s.EndOfTestTime));
     const bool pilotHole = s.PredrillingType != TPredrilling::pt_No_pilot_hole;
     if (pilotHole) {
-        ini.WriteString(TestInfo, "Depth of predrilling or trenching depth",
+        ini.WriteString(TestInfo, tvo::DepthOfPredrillingOrTrenchingDepth,
                         MyFloatToStrF(s.PreDrill_m, 2));
     }
-    ini.WriteString(TestInfo, "Depth to the groundwater table", WaterLevelText(s));
-    ini.WriteString(TestInfo, "Ground_level", MyFloatToStrF(s.GroundLevel, 2));
+    ini.WriteString(TestInfo, tvo::DepthToTheGroundwaterTable, WaterLevelText(s));
+    ini.WriteString(TestInfo, tvo::GroundLevel, MyFloatToStrF(s.GroundLevel, 2));
     if (s.UseXYCoor) {
         WriteGpsEntries(s, settings, ini);
     }
-    ini.WriteString(TestInfo, "Ref_Level", s.Ref_level);
+    ini.WriteString(TestInfo, tvo::RefLevel, s.Ref_level);
     if (settings.ZIDNumber == 0) {
-        ini.WriteString(TestInfo, "Own_ref_level", s.Own_ref_level);
+        ini.WriteString(TestInfo, tvo::OwnRefLevel, s.Own_ref_level);
     }
-    ini.WriteString(Project, "Standard", s.Standard);
+    ini.WriteString(Project, tvo::Standard, s.Standard);
     if (!s.Deviations_from_standard.empty()) {
-        ini.WriteString(Project, "Particulars or deviations from the standard",
+        ini.WriteString(Project, tvo::ParticularsOrDeviationsFromTheStandard,
                         s.Deviations_from_standard);
     }
-    ini.WriteString(TestInfo, "Test type", mechanical ? "TM3" : s.Test_type);
-    ini.WriteString(TestInfo, "Application class",
+    ini.WriteString(TestInfo, tvo::TestType, mechanical ? "TM3" : s.Test_type);
+    ini.WriteString(TestInfo, tvo::ApplicationClass,
                     mechanical ? tr("7") : GetTVOAppClassStr(s.Application_class));
-    ini.WriteString(General, "Software_version", std::string("Terravox ") + VersionText);
-    ini.WriteString(TestInfo, "Observations done in the test", s.Sounding_operator_comments);
-    ini.WriteString(TestInfo, "Stop_criteria",
+    ini.WriteString(General, tvo::SoftwareVersion, std::string("Terravox ") + VersionText);
+    ini.WriteString(TestInfo, tvo::ObservationsDoneInTheTest, s.Sounding_operator_comments);
+    ini.WriteString(TestInfo, tvo::StopCriteria,
                     s.StopCriteria == 9 ? settings.OtherStopCriterion
                                         : GetStopCriteriaString(s.StopCriteria));
-    ini.WriteInteger(TestInfo, "Capacity of the test", s.CapacityTest);
-    ini.WriteString(TestInfo, "Friction reducer used", YesNo(s.FrictionReducerUsed));
-    WriteLines(ini, s.DescriptionCPT, "Description of CPT test line");
-    WriteLines(ini, s.RemarksBeforehand, "Remarks Beforehand line");
+    ini.WriteInteger(TestInfo, tvo::CapacityOfTheTest, s.CapacityTest);
+    ini.WriteString(TestInfo, tvo::FrictionReducerUsed, YesNo(s.FrictionReducerUsed));
+    WriteLines(ini, s.DescriptionCPT, tvo::DescriptionLine);
+    WriteLines(ini, s.RemarksBeforehand, tvo::RemarksBeforehandLine);
     if (pilotHole) {
-        ini.WriteString(TestInfo, "Method of back filling the hole", BackfillingText(s));
+        ini.WriteString(TestInfo, tvo::MethodOfBackFillingTheHole, BackfillingText(s));
     }
-    ini.WriteString(TestInfo, "Predrilling or trenching type", PredrillingText(s));
-    ini.WriteString(TestInfo, "Casing used", YesNo(s.CasingUsed));
+    ini.WriteString(TestInfo, tvo::PredrillingOrTrenchingType, PredrillingText(s));
+    ini.WriteString(TestInfo, tvo::CasingUsed, YesNo(s.CasingUsed));
     if (s.CasingUsed) {
-        ini.WriteString(TestInfo, "Casing length", MyFloatToStrF(s.CasingLength, 2));
+        ini.WriteString(TestInfo, tvo::CasingLength, MyFloatToStrF(s.CasingLength, 2));
     }
-    ini.WriteString(TestInfo, "Does the cone comply as to dimensions and seals",
+    ini.WriteString(TestInfo, tvo::DoesTheConeComplyAsToDimensionsAndSeals,
                     YesNo(s.Does_the_cone_comply_to_dimensions_and_seals));
-    ini.WriteString(TestInfo, "Anchoring used", YesNo(settings.AnchoringUsed));
+    ini.WriteString(TestInfo, tvo::AnchoringUsed, YesNo(settings.AnchoringUsed));
 }
 
 // The newest dissipation test; nullptr when there is none.
@@ -258,7 +259,7 @@ void TTvoFileWriter::WritePending(TState& state) {
     if (state.Pending.empty()) {
         return;
     }
-    state.Store.Append("Data", state.Pending, state.PendingSamples);
+    state.Store.Append(tvo::Data, state.Pending, state.PendingSamples);
     if (FFailing) {
         FSeams.Context.Diagnostics().Info(
             "The sounding file can be written again; " +
@@ -321,10 +322,10 @@ void TTvoFileWriter::WriteCPT_TALVO_LOGFile_header(const TCpt& ASounding, bool B
         WriteZeroStartCPT_LOGFileInOpenIni(ASounding, ini);
         WriteZeroEndCPT_LOGFileInOpenIni(ASounding, ini, notAvailable);
         WriteZeroDriftDuringCPT_LOGFileInOpenIni(ASounding, ini, notAvailable);
-        ini.WriteString("Data", "Format", TvoDataFormat(ASounding));
+        ini.WriteString(tvo::Data, tvo::Format, TvoDataFormat(ASounding));
         if (BeforeStart) {
             // A new sounding: its records follow, "Samples" = 0 last.
-            store.SetTail("Data");
+            store.SetTail(tvo::Data);
             store.SetTailSamples("0");
         }
         store.Save();
@@ -372,10 +373,10 @@ void TTvoFileWriter::WritePPDT_header(const TCpt& ASounding, double Depth_cm) {
         store.SetTail(section);
         TIniFile& ini = store.Model();
         const TDateTime now = FSeams.Context.Clock().Now();
-        ini.WriteInteger("PPDT", "Count", static_cast<int>(ASounding.PPDList().size()));
-        ini.WriteString(section, "Date", FormatDateDMY(now));
-        ini.WriteString(section, "Start_time", FormatTimeHMS(now));
-        ini.WriteString(section, "Length", MyFloatToStrF(Depth_cm / 100.0, 2));
+        ini.WriteInteger(tvo::Ppdt, tvo::Count, static_cast<int>(ASounding.PPDList().size()));
+        ini.WriteString(section, tvo::Date, FormatDateDMY(now));
+        ini.WriteString(section, tvo::StartTime, FormatTimeHMS(now));
+        ini.WriteString(section, tvo::Length, MyFloatToStrF(Depth_cm / 100.0, 2));
         store.Save();
     } catch (const std::exception&) {
         store.Invalidate();
@@ -404,7 +405,7 @@ void TTvoFileWriter::WritePPDT_Data_log(const TCpt& ASounding) {
 void WriteZeroStartCPT_LOGFileInOpenIni(const TCpt& ASounding, TIniFile& IniFile) {
     for (const auto& signal : ASounding.SignalList()) {
         if (const auto channel = ChannelNumber(signal->SignalSource); signal->Store && channel) {
-            IniFile.WriteString("Zeroshifts_before_penetration_mV", ChannelKey(*channel),
+            IniFile.WriteString(tvo::ZeroBefore, ChannelKey(*channel),
                                 MyFloatToStrF(signal->ZeroValue1Start_mv, 2));
         }
     }
@@ -413,7 +414,7 @@ void WriteZeroStartCPT_LOGFileInOpenIni(const TCpt& ASounding, TIniFile& IniFile
 void WriteZeroEndCPT_LOGFileInOpenIni(const TCpt& ASounding, TIniFile& IniFile, bool NotAvailable) {
     for (const auto& signal : ASounding.SignalList()) {
         if (const auto channel = ChannelNumber(signal->SignalSource); signal->Store && channel) {
-            IniFile.WriteString("Zeroshifts_after_penetration_mV", ChannelKey(*channel),
+            IniFile.WriteString(tvo::ZeroAfter, ChannelKey(*channel),
                                 NotAvailable ? NotAvailableText
                                              : MyFloatToStrF(signal->ZeroValue1End_mv, 2));
         }
@@ -427,7 +428,7 @@ void WriteZeroDriftDuringCPT_LOGFileInOpenIni(const TCpt& ASounding, TIniFile& I
             signal->Store && channel != 0) {
             const double drift = static_cast<double>(signal->ZeroValue1End_mv) -
                                  static_cast<double>(signal->ZeroValue1Start_mv);
-            IniFile.WriteString("Zeroshifts_drift_during_test_mV", ChannelKey(channel),
+            IniFile.WriteString(tvo::ZeroDrift, ChannelKey(channel),
                                 NotAvailable ? NotAvailableText : MyFloatToStrF(drift, 2));
         }
     }

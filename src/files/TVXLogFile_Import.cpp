@@ -6,6 +6,7 @@
 #include "base/Translate.h"
 #include "calibration/CalIniFile.h"
 #include "files/DecimalSeparatorScope.h"
+#include "files/TvoKeys.h"
 #include "model/AppSettings.h"
 #include "model/CPTUtilRouts.h"
 #include "model/CPTclass.h"
@@ -30,10 +31,10 @@ namespace {
 
 using I = TSignalIdent;
 
-constexpr const char* General = "General";
-constexpr const char* TestInfo = "Test info";
-constexpr const char* Project = "Project";
-constexpr const char* ZeroBefore = "Zeroshifts_before_penetration_mV";
+constexpr const char* General = tvo::General;
+constexpr const char* TestInfo = tvo::TestInfo;
+constexpr const char* Project = tvo::Project;
+constexpr const char* ZeroBefore = tvo::ZeroBefore;
 
 // Number text as the file's readers take it: blanks around allowed, the first
 // "," or "." is the decimal mark.
@@ -109,7 +110,7 @@ TDateTime DateEntry(const TIniFile& ini, std::string_view section, std::string_v
 }
 
 bool ReadHeader(TCpt& s, const TIniFile& ini) {
-    if (ini.ReadString(General, "Software_version", "").empty()) {
+    if (ini.ReadString(General, tvo::SoftwareVersion, "").empty()) {
         return false;
     }
     // Texts taken as written.
@@ -118,46 +119,46 @@ bool ReadHeader(TCpt& s, const TIniFile& ini) {
         const char* Key;
         std::string TCpt::*Field;
     } texts[] = {
-        {General, "CPT_Unit_name", &TCpt::CPT_Unit_name},
-        {General, "Company executing the test", &TCpt::Company_executing},
-        {TestInfo, "Operator", &TCpt::CPTOperator},
-        {Project, "Project_name", &TCpt::ProjectName},
-        {Project, "Project_number", &TCpt::Jobnumber},
-        {TestInfo, "Test_number", &TCpt::SoundingNr},
-        {TestInfo, "Client_Test_Number", &TCpt::CPTNumberClient},
-        {TestInfo, "Client", &TCpt::ClientName},
-        {TestInfo, "Client_representative", &TCpt::Client_representative},
-        {TestInfo, "Start_depth_relative_to_ground_surface",
+        {General, tvo::CPTUnitName, &TCpt::CPT_Unit_name},
+        {General, tvo::CompanyExecutingTheTest, &TCpt::Company_executing},
+        {TestInfo, tvo::Operator, &TCpt::CPTOperator},
+        {Project, tvo::ProjectName, &TCpt::ProjectName},
+        {Project, tvo::ProjectNumber, &TCpt::Jobnumber},
+        {TestInfo, tvo::TestNumber, &TCpt::SoundingNr},
+        {TestInfo, tvo::ClientTestNumber, &TCpt::CPTNumberClient},
+        {TestInfo, tvo::Client, &TCpt::ClientName},
+        {TestInfo, tvo::ClientRepresentative, &TCpt::Client_representative},
+        {TestInfo, tvo::StartDepthRelativeToGroundSurface,
          &TCpt::Start_depth_relative_to_ground_surface},
-        {TestInfo, "Saturation_fluid", &TCpt::Saturation_fluit},
-        {TestInfo, "Location", &TCpt::Location},
-        {TestInfo, "Coor_N_S", &TCpt::Coor_N_S},
-        {TestInfo, "Coor_E_W", &TCpt::Coor_E_W},
-        {TestInfo, "Coor_system", &TCpt::Coor_system},
-        {Project, "Standard", &TCpt::Standard},
-        {Project, "Particulars or deviations from the standard", &TCpt::Deviations_from_standard},
-        {TestInfo, "Test type", &TCpt::Test_type},
+        {TestInfo, tvo::SaturationFluid, &TCpt::Saturation_fluit},
+        {TestInfo, tvo::Location, &TCpt::Location},
+        {TestInfo, tvo::CoorNS, &TCpt::Coor_N_S},
+        {TestInfo, tvo::CoorEW, &TCpt::Coor_E_W},
+        {TestInfo, tvo::CoorSystem, &TCpt::Coor_system},
+        {Project, tvo::Standard, &TCpt::Standard},
+        {Project, tvo::ParticularsOrDeviationsFromTheStandard, &TCpt::Deviations_from_standard},
+        {TestInfo, tvo::TestType, &TCpt::Test_type},
     };
     for (const auto& text : texts) {
         s.*text.Field = ini.ReadString(text.Section, text.Key, "");
     }
-    s.CapacityTest = IntegerEntry(ini, TestInfo, "Capacity of the test", 100);
-    s.CapacityOfTheRig = IntegerEntry(ini, General, "Capacity of the rig", 100);
-    if (!ini.ReadString(TestInfo, "Date", "").empty()) {
-        s.StartDate = DateEntry(ini, TestInfo, "Date", s);
+    s.CapacityTest = IntegerEntry(ini, TestInfo, tvo::CapacityOfTheTest, 100);
+    s.CapacityOfTheRig = IntegerEntry(ini, General, tvo::CapacityOfTheRig, 100);
+    if (!ini.ReadString(TestInfo, tvo::Date, "").empty()) {
+        s.StartDate = DateEntry(ini, TestInfo, tvo::Date, s);
     }
-    if (const auto time = ParseTime(ini.ReadString(TestInfo, "Start_time", ""))) {
+    if (const auto time = ParseTime(ini.ReadString(TestInfo, tvo::StartTime, ""))) {
         s.StartTime = *time;
     }
-    if (const auto time = ParseTime(ini.ReadString(TestInfo, "Time_at_penetration_depth", ""))) {
+    if (const auto time = ParseTime(ini.ReadString(TestInfo, tvo::TimeAtPenetrationDepth, ""))) {
         s.EndDepthTimeData = *time;
     }
     // A ground level someone typed as text must not make the sounding unreadable.
     s.GroundLevel =
-        static_cast<float>(TvoNumber(ini.ReadString(TestInfo, "Ground_level", ""), 0.0));
-    s.Ref_level = ini.ReadString(TestInfo, "Ref_Level", "0");
+        static_cast<float>(TvoNumber(ini.ReadString(TestInfo, tvo::GroundLevel, ""), 0.0));
+    s.Ref_level = ini.ReadString(TestInfo, tvo::RefLevel, "0");
     // "1 plus" is not an integer and comes back as class 3, as it always did.
-    const int appClass = IntegerEntry(ini, TestInfo, "Application class", 3);
+    const int appClass = IntegerEntry(ini, TestInfo, tvo::ApplicationClass, 3);
     s.Application_class = appClass >= 0 && appClass < static_cast<int>(EnumCount<TApplicationclass>)
                               ? static_cast<TApplicationclass>(appClass)
                               : TApplicationclass::Application_class_3;
@@ -243,7 +244,7 @@ struct TRecord {
 // Format line and, for an inclinometer cone, the depth.
 std::vector<TRecord> ReadRecords(const TIniFile& ini, std::size_t formatFields, bool inclinometer) {
     std::int64_t committed = -1;
-    TryStrToInt64(ini.ReadString("Data", "Samples", ""), committed);
+    TryStrToInt64(ini.ReadString(tvo::Data, tvo::Samples, ""), committed);
     std::vector<TRecord> records;
     std::vector<TRecord> uncommitted;
     std::size_t completeFields = 0;
@@ -314,7 +315,7 @@ struct TFilledSignal {
 };
 
 void ReadSamples(TCpt& s, const TIniFile& ini, TTvoReadResult& result) {
-    const std::string format = ini.ReadString("Data", "Format", "");
+    const std::string format = ini.ReadString(tvo::Data, tvo::Format, "");
     const std::size_t formatFields = SplitFields(format).size();
 
     std::vector<TFilledSignal> filled;
@@ -400,7 +401,7 @@ void FillMagnetometerDifference(TCpt& s, TSignalIdent first, TSignalIdent second
 std::vector<std::int64_t> DissipationSampleNumbers(const TIniFile& ini,
                                                    const std::string& section) {
     std::int64_t counted = 0;
-    TryStrToInt64(ini.ReadString(section, "Samples", ""), counted);
+    TryStrToInt64(ini.ReadString(section, tvo::Samples, ""), counted);
     // Number -> how many of its entries "U", "qc" and "T" the section holds.
     std::map<std::int64_t, int> entries;
     for (const std::string& key : ini.ReadSection(section)) {
@@ -455,7 +456,7 @@ bool ReadCPT_TALVO_LOGFile(TCpt& ASounding, const std::filesystem::path& FileNam
         }
     }
     constexpr double Absent = -1000000.0;
-    result.PorePressure = TvoNumber(ini.ReadString(ZeroBefore, "ch3", ""), Absent) != Absent;
+    result.PorePressure = TvoNumber(ini.ReadString(ZeroBefore, tvo::Ch3, ""), Absent) != Absent;
 
     ReadSamples(ASounding, ini, result);
     if (ASounding.getSignal(I::MagX2) != nullptr) {
@@ -480,7 +481,7 @@ bool ReadCPT_TALVO_LOGFile_header(TCpt& ASounding, const std::filesystem::path& 
 
 bool IsItATVXLogfileFile(const std::filesystem::path& FileName) {
     return !TIniFile(FileName, TIniMode::imBuffered)
-                .ReadString("Instrument", "SerialNumber", "")
+                .ReadString(tvo::Instrument, tvo::SerialNumber, "")
                 .empty();
 }
 
@@ -488,7 +489,7 @@ std::vector<std::string> NumberOfPPDsTVXlogfile(const std::filesystem::path& Fil
                                                 char DecimalSeparator) {
     const TIniFile ini(FileName, TIniMode::imBuffered);
     // A damaged count lists no more tests than the file has sections.
-    const int count = std::min(IntegerEntry(ini, "PPDT", "Count", 0),
+    const int count = std::min(IntegerEntry(ini, tvo::Ppdt, tvo::Count, 0),
                                static_cast<int>(ini.ReadSections().size()));
     std::vector<std::string> tests;
     for (int k = 1; k <= count; ++k) {
@@ -505,27 +506,27 @@ bool ImportPPDTVXLogfile(TPPDTest& APPD, TCpt& ASounding, const std::filesystem:
     ASounding.FileName = FileName.string();
     APPD.Sounding = &ASounding;
     const TIniFile ini(FileName, TIniMode::imBuffered);
-    if (ini.ReadString(General, "Software_version", "").empty()) {
+    if (ini.ReadString(General, tvo::SoftwareVersion, "").empty()) {
         return false;
     }
-    ASounding.Jobnumber = ini.ReadString(Project, "Project_number", "");
-    ASounding.ProjectName = ini.ReadString(Project, "Project_name", "");
-    ASounding.SoundingNr = ini.ReadString(TestInfo, "Test_number", "");
-    ASounding.StartDate = DateEntry(ini, TestInfo, "Date", ASounding);
-    if (const auto time = ParseTime(ini.ReadString(TestInfo, "Start_time", ""))) {
+    ASounding.Jobnumber = ini.ReadString(Project, tvo::ProjectNumber, "");
+    ASounding.ProjectName = ini.ReadString(Project, tvo::ProjectName, "");
+    ASounding.SoundingNr = ini.ReadString(TestInfo, tvo::TestNumber, "");
+    ASounding.StartDate = DateEntry(ini, TestInfo, tvo::Date, ASounding);
+    if (const auto time = ParseTime(ini.ReadString(TestInfo, tvo::StartTime, ""))) {
         ASounding.StartTime = *time;
     }
-    ReadConeIdentification(ASounding, ini.ReadString("Instrument", "SerialNumber", ""));
+    ReadConeIdentification(ASounding, ini.ReadString(tvo::Instrument, tvo::SerialNumber, ""));
 
     const std::string section = "PPDT" + IntToStr(TestNumber);
     APPD.Number = TestNumber;
-    const double length_m = TvoNumber(ini.ReadString(section, "Length", ""), 0.0);
+    const double length_m = TvoNumber(ini.ReadString(section, tvo::Length, ""), 0.0);
     APPD.Depth = static_cast<float>(length_m * 100.0);
-    const std::string date = ini.ReadString(section, "Date", "");
-    const auto start = ParseTime(ini.ReadString(section, "Start_time", ""));
+    const std::string date = ini.ReadString(section, tvo::Date, "");
+    const auto start = ParseTime(ini.ReadString(section, tvo::StartTime, ""));
     if (!date.empty()) {
         APPD.StartTime =
-            CombineDateTime(DateEntry(ini, section, "Date", ASounding), start.value_or(0.0));
+            CombineDateTime(DateEntry(ini, section, tvo::Date, ASounding), start.value_or(0.0));
     }
     if (Status != nullptr) {
         const TConeInfoObject& cone = ASounding.ConeInformation();

@@ -3,6 +3,7 @@
 #include "base/IniFile.h"
 #include "base/NumberText.h"
 #include "files/TVXLogFile_Import.h"
+#include "files/TvoKeys.h"
 #include "model/SignalClass.h"
 
 #include <gtest/gtest.h>
@@ -94,9 +95,9 @@ TEST(TvoWriter, StartHeaderHasNoValuesAfterTheTestYet) {
             EXPECT_EQ(value.substr(value.find('=')), "=N.A.") << section;
         }
     }
-    EXPECT_EQ(ini.ReadString("Data", "Samples", ""), "0");
-    EXPECT_EQ(ini.ReadString("Test info", "Time_at_penetration_depth", ""), "N.A.");
-    EXPECT_EQ(ini.ReadString("Test info", "End_of_Test_Time", ""), "N.A.");
+    EXPECT_EQ(ini.ReadString(tvo::Data, tvo::Samples, ""), "0");
+    EXPECT_EQ(ini.ReadString(tvo::TestInfo, tvo::TimeAtPenetrationDepth, ""), "N.A.");
+    EXPECT_EQ(ini.ReadString(tvo::TestInfo, tvo::EndOfTestTime, ""), "N.A.");
 }
 
 // Entries whose value depends on more than one field of the sounding.
@@ -276,14 +277,14 @@ TEST(TvoWriter, AFileChangedByAnotherProgramIsReloadedBeforeTheNextRecord) {
     w.AddLine(Line1, true);
     {
         TIniFile other(w.File());
-        other.WriteString("Test info", "Location", "Quay 4, corrected");
+        other.WriteString(tvo::TestInfo, tvo::Location, "Quay 4, corrected");
     }
     w.AddLine(Line2);
     const TIniFile ini(w.File(), TIniMode::imBuffered);
-    EXPECT_EQ(ini.ReadString("Test info", "Location", ""), "Quay 4, corrected");
-    EXPECT_EQ(ini.ReadString("Data", "Samples", ""), "2");
-    EXPECT_FALSE(ini.ReadString("Data", "C1", "").empty());
-    EXPECT_FALSE(ini.ReadString("Data", "C2", "").empty());
+    EXPECT_EQ(ini.ReadString(tvo::TestInfo, tvo::Location, ""), "Quay 4, corrected");
+    EXPECT_EQ(ini.ReadString(tvo::Data, tvo::Samples, ""), "2");
+    EXPECT_FALSE(ini.ReadString(tvo::Data, "C1", "").empty());
+    EXPECT_FALSE(ini.ReadString(tvo::Data, "C2", "").empty());
 }
 
 TEST(TvoWriter, AFailedHeaderThrowsLeavesTheFileAndRestoresTheSeparator) {
@@ -300,8 +301,8 @@ TEST(TvoWriter, AFailedHeaderThrowsLeavesTheFileAndRestoresTheSeparator) {
     w.Medium.Full = false;
     w.AddLine(Line2);
     const TIniFile ini(w.File(), TIniMode::imBuffered);
-    EXPECT_EQ(ini.ReadString("Data", "Samples", ""), "2");
-    EXPECT_FALSE(ini.ReadString("Data", "C2", "").empty());
+    EXPECT_EQ(ini.ReadString(tvo::Data, tvo::Samples, ""), "2");
+    EXPECT_FALSE(ini.ReadString(tvo::Data, "C2", "").empty());
 }
 
 // The keys of the file's "Data" section in order, each line checked whole:

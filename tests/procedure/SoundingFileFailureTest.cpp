@@ -7,6 +7,7 @@
 #include "FailingMedium.h"
 #include "base/IniFile.h"
 #include "files/TvoFileWriterFactory.h"
+#include "files/TvoKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -63,9 +64,9 @@ TEST(SoundingFileFailure, OneWarningThroughTheTickAndEverySampleInTheFileAfterwa
     ASSERT_NO_FATAL_FAILURE(w.PushStopAndSave(2000));
     const TIniFile ini(file, TIniMode::imBuffered);
     ASSERT_GT(w.Log.SamplesAtClose, before + 8);
-    EXPECT_EQ(ini.ReadString("Data", "Samples", ""), std::to_string(w.Log.SamplesAtClose));
+    EXPECT_EQ(ini.ReadString(tvo::Data, tvo::Samples, ""), std::to_string(w.Log.SamplesAtClose));
     for (std::size_t n = 1; n <= w.Log.SamplesAtClose; ++n)
-        ASSERT_EQ(ini.ReadString("Data", "C" + std::to_string(n), "").rfind("CPT data;", 0), 0U)
+        ASSERT_EQ(ini.ReadString(tvo::Data, "C" + std::to_string(n), "").rfind("CPT data;", 0), 0U)
             << n;
     EXPECT_EQ(w.Diagnostics.Of(TDiagnosticLevel::dlError).size(), 1U);
 }

@@ -7,6 +7,7 @@
 #include "base/IniFile.h"
 #include "base/NumberText.h"
 #include "files/TvoFileWriterFactory.h"
+#include "files/TvoKeys.h"
 #include "model/SignalSetBuilder.h"
 
 #include <gtest/gtest.h>
@@ -353,7 +354,7 @@ TEST(SoundingProcedure, AStepThatKeepsFailingIsSkippedAndTheDataIsComplete) {
     std::string finalHeaderUnderBox;
     bool settingsUnderBox = false;
     w.Prompts.OnShow = [&](const std::string& /*text*/) {
-        finalHeaderUnderBox = IniValue(file, "Test info", "End_of_Test_Time");
+        finalHeaderUnderBox = IniValue(file, tvo::TestInfo, tvo::EndOfTestTime);
         settingsUnderBox = std::filesystem::exists(settings);
     };
     const std::string box = ConeStatisticsBox(missing);
@@ -362,8 +363,8 @@ TEST(SoundingProcedure, AStepThatKeepsFailingIsSkippedAndTheDataIsComplete) {
     EXPECT_NE(finalHeaderUnderBox, "N.A.");
     EXPECT_NE(finalHeaderUnderBox, "<none>");
     EXPECT_TRUE(settingsUnderBox);
-    EXPECT_EQ(IniValue(file, "Data", "Samples"), std::to_string(w.Log.SamplesAtClose));
-    EXPECT_EQ(IniValue(file, "Test info", "Depth to the groundwater table"), "1.5");
+    EXPECT_EQ(IniValue(file, tvo::Data, tvo::Samples), std::to_string(w.Log.SamplesAtClose));
+    EXPECT_EQ(IniValue(file, tvo::TestInfo, tvo::DepthToTheGroundwaterTable), "1.5");
     EXPECT_EQ(IniValue(settings, "Communication", "CPT_Logger_Full_Scale_Const"), "1000");
     // The steps after it ran; the skipped one was tried twice and left alone.
     EXPECT_EQ(w.Calls.Calls,
@@ -426,10 +427,10 @@ TEST(SoundingProcedure, AWholeSoundingLeavesItsOwnSoundingFileComplete) {
     // The start header was written while the zero reading after the test
     // was not there yet; the final one has it, the comments and the count.
     const auto file = std::filesystem::path(TCpt::GetTALVOName(w.CurrentCPT.FileName));
-    EXPECT_EQ(IniValue(file, "Test info", "Start_time"), "00:00:03");
-    EXPECT_NE(IniValue(file, "Test info", "End_of_Test_Time"), "N.A.");
-    EXPECT_EQ(IniValue(file, "Test info", "Depth to the groundwater table"), "1.5");
-    EXPECT_EQ(IniValue(file, "Data", "Samples"), std::to_string(w.Log.SamplesAtClose));
+    EXPECT_EQ(IniValue(file, tvo::TestInfo, tvo::StartTime), "00:00:03");
+    EXPECT_NE(IniValue(file, tvo::TestInfo, tvo::EndOfTestTime), "N.A.");
+    EXPECT_EQ(IniValue(file, tvo::TestInfo, tvo::DepthToTheGroundwaterTable), "1.5");
+    EXPECT_EQ(IniValue(file, tvo::Data, tvo::Samples), std::to_string(w.Log.SamplesAtClose));
 
     const std::string last = "C" + std::to_string(w.Log.SamplesAtClose);
     const std::string next = "C" + std::to_string(w.Log.SamplesAtClose + 1);
