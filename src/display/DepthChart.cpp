@@ -218,7 +218,7 @@ void TDepthChart::drawForeground(QPainter* painter, const QRectF& rect) {
     constexpr double Size = 5.0;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->setPen(QPen(QColor(120, 60, 0), 0));
+    painter->setPen(Qt::NoPen);
     painter->setBrush(ToQColor(OutOfRangeMarkColor));
     for (const auto& series : FSeries) {
         for (const TPlotPoint& mark : series->Marks()) {
