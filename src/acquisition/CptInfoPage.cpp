@@ -295,6 +295,7 @@ void TCptInfoPage::SetNewCurrentCptInfo() {
     s.Standard_ECPT_Other = f.StandardECPTOther;
     s.Standard_MCPT = f.StandardMCPT;
     s.Standard_MCPT_Other = f.StandardMCPTOther;
+    t.Standard = StandardFollowed(s, t.ConeInformation().ConeType);
     t.Test_type = f.TestType == "TE2" ? "TE2" : "TE1";
     // "5", "6" and "7" are display choices only: the stored class stays.
     if (f.ApplicationClassIndex >= 0 && f.ApplicationClassIndex <= LastClassStored)

@@ -502,7 +502,6 @@ void TSoundingProcedure::StartaNewSounding() {
     FSeams.Context.CurrentSoundingSignals = &sounding.SignalList();
     if (settings.UseSMP && FSeams.Optional.Module != nullptr)
         FSeams.Optional.Module->SetUpForSounding(sounding);
-    window.PrepareForCone(sounding);
     SetOffsetCorrections(settings, sounding);
     SetMeasuringMethod(sounding);
     FSeams.Context.MeasureValuesAt0_cm = settings.CPTFileTypeSet.Contains(TCPTFileType::GEF);
@@ -510,6 +509,8 @@ void TSoundingProcedure::StartaNewSounding() {
     sounding.StartDate = std::floor(now);
     sounding.StartTime = now - std::floor(now);
     sounding.DepthStart = settings.DepthStart;
+    // The window's information grids show the start time: fill them once it is set.
+    window.PrepareForCone(sounding);
     if (!UsePrevZeros)
         FZeroStore->StoreZeroValuesStart(sounding);
     OpenOutputs(sounding);

@@ -19,6 +19,7 @@
 #include "acquisition/LoggerLink.h"
 #include "acquisition/SoundingProcedure.h"
 #include "acquisition/alarm.h"
+#include "base/DateTime.h"
 #include "base/ManualTimeSource.h"
 #include "base/TextFile.h"
 #include "model/AppSettings.h"
@@ -131,6 +132,9 @@ struct TWindowLog {
     std::string Caption;
     std::vector<TChartPage> Pages;
     int Prepared = 0;
+    // What the information grids show when the window is prepared.
+    std::string StartShown;
+    std::string StandardShown;
     std::string Clock;
     bool ThrowOnClose = false;
     // The sounding as it was when its window closed.
@@ -160,7 +164,12 @@ public:
     void SetAcquisitionMode(bool on) override { Log.AcquisitionMode = on; }
     void SetCaption(const std::string& text) override { Log.Caption = text; }
     void ShowPage(TChartPage page) override { Log.Pages.push_back(page); }
-    void PrepareForCone(const TCpt& /*sounding*/) override { ++Log.Prepared; }
+    void PrepareForCone(const TCpt& sounding) override {
+        ++Log.Prepared;
+        Log.StartShown =
+            FormatDateDMY(sounding.StartDate) + " " + FormatTimeHMS(sounding.StartTime);
+        Log.StandardShown = sounding.Standard;
+    }
     void ShowClock(const std::string& text) override { Log.Clock = text; }
     void HideProgressDialog() override {}
     void Close() override {

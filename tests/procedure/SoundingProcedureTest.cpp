@@ -152,6 +152,38 @@ TEST(SoundingProcedure, WholeSoundingOnEachLoggerAndOutputChoice) {
     }
 }
 
+// The information grids show when the test started and the standard chosen
+// on the information page, not the empty date and the record's default.
+TEST(SoundingProcedure, TheGridsShowTheStartTimeAndTheStandardChosen) {
+    struct TCase {
+        TStandard_ECPT Standard;
+        const char* Other;
+        const char* Shown;
+    };
+    for (const TCase& c : {TCase{TStandard_ECPT::ISO_22476_1, "", "ISO 22476-1"},
+                           TCase{TStandard_ECPT::ASTM_D5778_12, "", "ASTM D5778-12"},
+                           TCase{TStandard_ECPT::Other_Standard_ECPT, "NEN 5140", "NEN 5140"}}) {
+        SCOPED_TRACE(c.Shown);
+        TProcedureWorld w;
+        w.Make();
+        ASSERT_NO_FATAL_FAILURE(w.RunToRecording([&](TCptInfoFields& f) {
+            f.StandardECPT = c.Standard;
+            f.StandardECPTOther = c.Other;
+        }));
+        EXPECT_EQ(w.Log.Prepared, 1);
+        EXPECT_EQ(w.Log.StartShown, "01-01-2024 00:00:03");
+        EXPECT_EQ(w.Log.StandardShown, c.Shown);
+        EXPECT_EQ(w.Log.Current->Sounding.Standard, c.Shown);
+    }
+    // A mechanical cone follows the mechanical standard.
+    TAppSettings settings;
+    settings.Standard_ECPT = TStandard_ECPT::ASTM_D5778_12;
+    EXPECT_EQ(StandardFollowed(settings, TConeType::ctMechanical), "ISO 22476-12 TM4");
+    settings.Standard_MCPT = TStandard_MCPT::ASTM_D3441_05;
+    EXPECT_EQ(StandardFollowed(settings, TConeType::ctDiscDouble), "ASTM D3441-05");
+    EXPECT_EQ(StandardFollowed(settings, TConeType::ctCompression), "ASTM D5778-12");
+}
+
 TEST(SoundingProcedure, NoToTheStopQuestionGoesOnRecordingWhatCameMeanwhile) {
     TProcedureWorld w;
     w.Make();
