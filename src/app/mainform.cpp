@@ -14,6 +14,7 @@
 #include "app/QtSerialPort.h"
 #include "app/SimulatedRigPanel.h"
 #include "base/Version.h"
+#include "calibration/CalIniFile.h"
 #include "display/ChartFrm.h"
 #include "display/CptInfoPageWidget.h"
 #include "display/ZeroPageWidget.h"
@@ -45,8 +46,8 @@ TMainAppForm::TMainAppForm(TMainAppFormSeams seams, QWidget* parent)
     FContext.SetDiagnostics(FSeams.Diagnostics);
     FCurrentCPT = std::make_unique<TCpt>(FContext);
     FSettings.CertificatePassPhrase = FSeams.CertificatePassPhrase;
-    ReadSettings(FSeams.SettingsFileName, FSeams.SettingsSeams, FSettings, *FCurrentCPT,
-                 FCalDevice);
+    ReadSettings(FSeams.SettingsFileName, FSeams.SettingsSeams, FSettings, *FCurrentCPT, FCalDevice,
+                 LoadSelectedInstrument);
     // The project root is made at start so the open dialog has somewhere to begin.
     if (!FSettings.ProjectDirStr.empty()) {
         std::error_code ignored;

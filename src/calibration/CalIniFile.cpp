@@ -4,6 +4,7 @@
 #include "base/NumberText.h"
 #include "calibration/CalFileSignals.h"
 #include "calibration/Certificate.h"
+#include "calibration/ExtraSensorSignals.h"
 #include "model/CPTclass.h"
 #include "model/CalDeviceClass.h"
 #include "model/ProcessContext.h"
@@ -226,7 +227,7 @@ bool CheckCertificateBasicFormat(const TCalDevice* CalDevice) {
 }
 
 void CompleteInstrument(TCpt& sounding, const TAppSettings& settings) {
-    SetDispGraphPosAndCreateSecundarySignals(&sounding, settings);
+    SetDispGraphPosAndCreateSecundarySignals(&sounding, settings, AddSensorSignals);
     ReferChannel1ToTip(sounding);
 }
 
@@ -309,6 +310,23 @@ bool CheckCalFileType(const std::string& Fname, int FileType) {
     }
     const TIniFile ini(Fname, TIniMode::imBuffered);
     return ini.ReadInteger(Instrument, "Type", 100) == FileType;
+}
+
+void LoadSelectedInstrument(TAppSettings& s, TCpt& r, std::unique_ptr<TCalDevice>& CalDevice) {
+    if (!CalDevice)
+        CalDevice = std::make_unique<TCalDevice>();
+    TConeInfoObject& cone = r.ConeInformation();
+    if (cone.ConeFile.empty() && cone.Modulefile.empty())
+        return;
+    const std::string coneFile = cone.ConeFile;
+    const std::string moduleFile = cone.Modulefile;
+    // Both layouts are read in one go, so a module refused behind a valid
+    // cone cannot be passed over by trying the cone alone again.
+    if (LoadInstrument(r.Context(), s, CalDevice, r, coneFile, moduleFile))
+        return;
+    s.CalFileCorruptOrDamaged = true;
+    s.ConeFileNamePath.clear();
+    s.ModuleFileNamePath.clear();
 }
 
 } // namespace terravox

@@ -79,6 +79,10 @@ inline constexpr const char* CalFileDamagedText =
 bool LoadInstrument(TProcessContext& context, TAppSettings& settings,
                     std::unique_ptr<TCalDevice>& CalDevice, TCpt& ACpt,
                     const std::string& ConeFname, const std::string& Modulefile);
+// The instrument the settings name (the cone information's cone and module
+// files), loaded when the settings are read; a refused one marks the
+// calibration damaged and clears the settings' file names.
+void LoadSelectedInstrument(TAppSettings& s, TCpt& r, std::unique_ptr<TCalDevice>& CalDevice);
 // Loads an older-layout cone: true when it was calibrated before 1 July 2018.
 // Throws TCalDateError for an unreadable date.
 bool ReadCalibrationInfoBasicFormat(TProcessContext& context, TAppSettings& settings,

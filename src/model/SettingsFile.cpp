@@ -4,7 +4,6 @@
 #include "base/NumberText.h"
 #include "base/Prompts.h"
 #include "base/Translate.h"
-#include "calibration/CalIniFile.h"
 #include "model/AppFolders.h"
 #include "model/CPTclass.h"
 #include "model/CalDeviceClass.h"
@@ -320,23 +319,6 @@ void ReadSignalSwitches(const TIniFile& ini, TCpt& r) {
     }
 }
 
-void LoadCalibration(TAppSettings& s, TCpt& r, std::unique_ptr<TCalDevice>& CalDevice) {
-    if (!CalDevice)
-        CalDevice = std::make_unique<TCalDevice>();
-    TConeInfoObject& cone = r.ConeInformation();
-    if (cone.ConeFile.empty() && cone.Modulefile.empty())
-        return;
-    const std::string coneFile = cone.ConeFile;
-    const std::string moduleFile = cone.Modulefile;
-    // Both layouts are read in one go, so a module refused behind a valid
-    // cone cannot be passed over by trying the cone alone again.
-    if (LoadInstrument(r.Context(), s, CalDevice, r, coneFile, moduleFile))
-        return;
-    s.CalFileCorruptOrDamaged = true;
-    s.ConeFileNamePath.clear();
-    s.ModuleFileNamePath.clear();
-}
-
 // A password still in the file moves into the store; it is blanked in the
 // file at the next save.
 void ReadPassWord(const TIniFile& ini, ISecretStore* secrets, TAppSettings& s) {
@@ -368,7 +350,8 @@ void ReadLanguageSetting(const fs::path& FileName, TAppSettings& settings) {
 }
 
 void ReadSettings(const fs::path& FileName, const TSettingsFileSeams& seams, TAppSettings& settings,
-                  TCpt& ACpt, std::unique_ptr<TCalDevice>& CalDevice) {
+                  TCpt& ACpt, std::unique_ptr<TCalDevice>& CalDevice,
+                  TInstrumentLoader loadInstrument) {
     const TIniFile ini(FileName, TIniMode::imBuffered);
     const TAppSettings defaults = DefaultSettings(seams.RootDir);
     for (const TSettingKey& key : SettingKeys())
@@ -384,7 +367,9 @@ void ReadSettings(const fs::path& FileName, const TSettingsFileSeams& seams, TAp
     }
     ReadPassWord(ini, seams.Secrets, settings);
     settings.CalFileCorruptOrDamaged = false;
-    LoadCalibration(settings, ACpt, CalDevice);
+    if (!CalDevice)
+        CalDevice = std::make_unique<TCalDevice>();
+    loadInstrument(settings, ACpt, CalDevice);
     ReadSignalSwitches(ini, ACpt);
 }
 

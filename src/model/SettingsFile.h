@@ -32,12 +32,19 @@ struct TSettingsFileSeams {
     ISecretStore* Secrets = nullptr;
 };
 
+// Loads the instrument the settings name into the template record and the
+// device (the calibration library's LoadSelectedInstrument).
+using TInstrumentLoader = void (*)(TAppSettings& settings, TCpt& ACpt,
+                                   std::unique_ptr<TCalDevice>& CalDevice);
+
 // Loads every option into `settings`, the test information of the last
 // sounding into `ACpt` (the template record of the next sounding), and the
-// chosen cone calibration into `CalDevice` and `ACpt`. A missing file, key or
-// unreadable number gives the default; it never fails.
+// chosen cone calibration into `CalDevice` and `ACpt` through
+// `loadInstrument`. A missing file, key or unreadable number gives the
+// default; it never fails.
 void ReadSettings(const std::filesystem::path& FileName, const TSettingsFileSeams& seams,
-                  TAppSettings& settings, TCpt& ACpt, std::unique_ptr<TCalDevice>& CalDevice);
+                  TAppSettings& settings, TCpt& ACpt, std::unique_ptr<TCalDevice>& CalDevice,
+                  TInstrumentLoader loadInstrument);
 
 // Writes every option from `settings` and the test information from `ACpt`
 // (whose water level is cleared when it is not a number). A failure is shown

@@ -4,7 +4,6 @@
 #include "model/AppSettings.h"
 #include "model/CPTclass.h"
 #include "model/ConeTypes.h"
-#include "model/ExtraSensorSignals.h"
 #include "model/ProcessContext.h"
 #include "model/SignalDisplayValues.h"
 
@@ -111,7 +110,8 @@ TSignal& AddMagZ_Dif(TCpt& sounding) {
     return AddMagDif(sounding, I::MagZ_Dif, "Mag Z dif. [µT]");
 }
 
-void SetDispGraphPosAndCreateSecundarySignals(TCpt* sounding, const TAppSettings& settings) {
+void SetDispGraphPosAndCreateSecundarySignals(TCpt* sounding, const TAppSettings& settings,
+                                              TSensorSignalAdder addSensorSignals) {
     if (sounding == nullptr)
         return;
     // Decided on the measured signals alone, before anything is derived.
@@ -130,10 +130,8 @@ void SetDispGraphPosAndCreateSecundarySignals(TCpt* sounding, const TAppSettings
     }
     if (f.Q && f.F && sounding->ConeInformation().ConeType != TConeType::ctDiscFrictionAuto)
         AddRfsignal(*sounding, settings);
-    if (settings.UseTotalForce)
-        AddTotalForceSignal(*sounding, settings);
-    if (settings.UseFFD)
-        AddFFDSignals(*sounding, settings);
+    if (addSensorSignals != nullptr)
+        addSensorSignals(*sounding, settings);
     if (sounding->ConeInformation().ConeSignals() == TTVXConeSignals::CT_C)
         AddQtSignal(*sounding, settings);
     AddSampleTimeSignal(*sounding);

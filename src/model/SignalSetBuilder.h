@@ -16,11 +16,17 @@ class TCpt;
 class TSignal;
 struct TAppSettings;
 
+// Adds the signals of separate sensors whose calibration is a file of its own
+// (the calibration library's AddSensorSignals).
+using TSensorSignalAdder = void (*)(TCpt& sounding, const TAppSettings& settings);
+
 // Sets the cone's signal-set code from its measured signals, then adds the
-// derived signals (inclination, depth, friction ratio, extra sensors, total
-// force, sample time, magnetometer differences). Called once after the
-// measured signals of the calibration files are in the list.
-void SetDispGraphPosAndCreateSecundarySignals(TCpt* sounding, const TAppSettings& settings);
+// derived signals (inclination, depth, friction ratio, the separate sensors
+// through `addSensorSignals` when given, total force, sample time,
+// magnetometer differences). Called once after the measured signals of the
+// calibration files are in the list.
+void SetDispGraphPosAndCreateSecundarySignals(TCpt* sounding, const TAppSettings& settings,
+                                              TSensorSignalAdder addSensorSignals = nullptr);
 
 // The signal-set code of the sounding as it is now, derived signals included.
 TTVXConeSignals GetConeType(const TCpt* sounding);
@@ -30,7 +36,7 @@ TTVXConeSignals GetConeType(const TCpt* sounding);
 std::string GetVirtualConeTypeStrRout(const TCpt* sounding, const TAppSettings& settings);
 
 // The derived signals; each is appended to the sounding and returned. The
-// separate sensors' signals are in ExtraSensorSignals.h.
+// separate sensors' signals are in calibration/ExtraSensorSignals.h.
 TSignal& AddRfsignal(TCpt& sounding, const TAppSettings& settings);
 TSignal& AddQtSignal(TCpt& sounding, const TAppSettings& settings);
 TSignal& AddIResSignal(TCpt& sounding);

@@ -6,6 +6,7 @@
 #include "ScriptedPrompts.h"
 #include "base/IniFile.h"
 #include "base/NumberText.h"
+#include "calibration/CalIniFile.h"
 #include "model/CPTclass.h"
 #include "model/CalDeviceClass.h"
 #include "model/ConeInformation.h"
@@ -60,7 +61,8 @@ protected:
     TLoaded Load() {
         TLoaded loaded;
         loaded.Record = std::make_unique<TCpt>(Context);
-        ReadSettings(File, Seams, loaded.Settings, *loaded.Record, loaded.CalDevice);
+        ReadSettings(File, Seams, loaded.Settings, *loaded.Record, loaded.CalDevice,
+                     LoadSelectedInstrument);
         return loaded;
     }
     void Save(const TAppSettings& settings, TCpt& record) {
@@ -500,7 +502,7 @@ TEST_F(SettingsFileTest, SignalSwitchesFollowTheCountAndTheCalibration) {
     next.SignalList().Items(1).Store = false;
     TAppSettings loaded;
     std::unique_ptr<TCalDevice> device;
-    ReadSettings(File, Seams, loaded, next, device);
+    ReadSettings(File, Seams, loaded, next, device, LoadSelectedInstrument);
     EXPECT_FALSE(next.SignalList().Items(0).Store);
     EXPECT_FALSE(next.SignalList().Items(1).Store);
     EXPECT_FALSE(next.SignalList().Items(1).View);
@@ -526,7 +528,7 @@ TEST_F(SettingsFileTest, LoadsTheChosenCalibrationInEitherLayout) {
         TLoaded l;
         l.Settings.CertificatePassPhrase = testing::FixturePassPhrase;
         l.Record = std::make_unique<TCpt>(Context);
-        ReadSettings(File, Seams, l.Settings, *l.Record, l.CalDevice);
+        ReadSettings(File, Seams, l.Settings, *l.Record, l.CalDevice, LoadSelectedInstrument);
         EXPECT_FALSE(l.Settings.CalFileCorruptOrDamaged);
         EXPECT_EQ(l.Record->ConeInformation().ConeFile, testing::FixturePath(fixture));
         EXPECT_EQ(l.Settings.ConeFileNamePath, testing::FixturePath(fixture));

@@ -2,10 +2,10 @@
 
 #include "../base/TempFolder.h"
 #include "SignalTestSupport.h"
+#include "calibration/ExtraSensorSignals.h"
 #include "model/AppSettings.h"
 #include "model/CPTUtilRouts.h"
 #include "model/CPTclass.h"
-#include "model/ExtraSensorSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ protected:
             ids.push_back(s->SignalIdent);
         return ids;
     }
-    void Build() { SetDispGraphPosAndCreateSecundarySignals(&cpt, settings); }
+    void Build() { SetDispGraphPosAndCreateSecundarySignals(&cpt, settings, AddSensorSignals); }
 
     TProcessContext ctx;
     TCpt cpt{ctx};

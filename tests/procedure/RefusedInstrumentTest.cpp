@@ -5,6 +5,7 @@
 #include "ProcedureTestSupport.h"
 
 #include "base/IniFile.h"
+#include "calibration/CalIniFile.h"
 #include "model/CalDeviceClass.h"
 #include "model/ConeInformation.h"
 #include "model/SettingsFile.h"
@@ -53,7 +54,8 @@ std::unique_ptr<TCalDevice> LoadSettingsWith(TProcedureWorld& w, const fs::path&
     }
     w.Settings.CertificatePassPhrase = "Known answer pass phrase, forty chars.!!";
     std::unique_ptr<TCalDevice> device;
-    ReadSettings(settings, w.Seams.SettingsSeams, w.Settings, w.CurrentCPT, device);
+    ReadSettings(settings, w.Seams.SettingsSeams, w.Settings, w.CurrentCPT, device,
+                 LoadSelectedInstrument);
     // The logger the world simulates, whatever the file said.
     w.Settings.LoggerDevice = "sim";
     w.Settings.Port = 4;

@@ -12,6 +12,7 @@
 #include "acquisition/SoundingProcedure.h"
 #include "base/Diagnostics.h"
 #include "base/ManualTimeSource.h"
+#include "calibration/CalIniFile.h"
 #include "calibration/Certificate.h"
 #include "files/TvoFileWriterFactory.h"
 #include "model/AppFolders.h"
@@ -117,7 +118,8 @@ int RunRecordCommand(const std::vector<std::string>& args, TCliStreams streams) 
     TCpt currentCpt(context);
     std::unique_ptr<TCalDevice> calDevice;
     settings.CertificatePassPhrase = GetCertificatePassPhrase(ProcessEnvironment(), ProcessFiles());
-    ReadSettings(loaded.FileName, loaded.Seams, settings, currentCpt, calDevice);
+    ReadSettings(loaded.FileName, loaded.Seams, settings, currentCpt, calDevice,
+                 LoadSelectedInstrument);
 
     const std::string device = options->Port.empty() ? settings.LoggerDevice : options->Port;
     if (device != SimulatedPortName && (device.empty() || device.front() != '/'))

@@ -1,4 +1,4 @@
-#include "model/ExtraSensorSignals.h"
+#include "calibration/ExtraSensorSignals.h"
 
 #include "calibration/CalIniFile.h"
 #include "model/AppSettings.h"
@@ -63,6 +63,13 @@ bool AddFFDSignals(TCpt& sounding, const TAppSettings& settings) {
     const bool first = AddCopy(sounding, *sensor, I::ffd_signal1, "FFD1 [mV]");
     const bool second = AddCopy(sounding, *sensor, I::ffd_signal2, "FFD2 [mV]");
     return first || second;
+}
+
+void AddSensorSignals(TCpt& sounding, const TAppSettings& settings) {
+    if (settings.UseTotalForce)
+        AddTotalForceSignal(sounding, settings);
+    if (settings.UseFFD)
+        AddFFDSignals(sounding, settings);
 }
 
 } // namespace terravox

@@ -14,5 +14,8 @@ bool AddTotalForceSignal(TCpt& sounding, const TAppSettings& settings);
 // Copies of the ffd_signal1 and ffd_signal2 signals of the file FFDFileName,
 // each when the file has it. False when neither was added.
 bool AddFFDSignals(TCpt& sounding, const TAppSettings& settings);
+// The sensors the settings switch on (UseTotalForce, UseFFD), in that order;
+// what SetDispGraphPosAndCreateSecundarySignals is given to add them.
+void AddSensorSignals(TCpt& sounding, const TAppSettings& settings);
 
 } // namespace terravox
