@@ -36,9 +36,9 @@ bool HasNumberOutput(const TCPTFileTypeSet& types) {
            types.Contains(TCPTFileType::BRONTIX);
 }
 
-// A number field as stored: 0 when the text is no number (or not a single).
-float SingleOrZero(std::string_view text, char decimalSeparator) {
-    const double value = StrToFloatDef(text, 0.0, decimalSeparator);
+// A number field as stored: 0 when the field holds no number (or no single).
+float SingleOrZero(std::string_view text) {
+    const double value = NumberFieldValue(text).value_or(0.0);
     if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
         return 0.0f;
     return static_cast<float>(value);
@@ -111,9 +111,35 @@ bool HasMeasuredSignal(const TCpt& sounding) {
                        [](const auto& signal) { return signal->Measured; });
 }
 
-bool Exists(const fs::path& path) {
+// The entry of `folder` named `name`, compared without ASCII case; empty
+// when there is none.
+fs::path EntryIgnoringCase(const fs::path& folder, const fs::path& name) {
     std::error_code error;
-    return fs::exists(path, error);
+    if (fs::exists(folder / name, error))
+        return folder / name;
+    const std::string wanted = name.string();
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (EqualsNoCase(it->path().filename().string(), wanted))
+            return it->path();
+    }
+    return {};
+}
+
+// Whether `path` exists below `projects` with any spelling of case: a Windows
+// PC or a FAT stick that gets the files cannot keep "t02" beside "T02".
+bool ExistsIgnoringCase(const fs::path& projects, const fs::path& path) {
+    const fs::path below = path.lexically_relative(projects);
+    if (below.empty()) {
+        std::error_code error;
+        return fs::exists(path, error);
+    }
+    fs::path found = projects;
+    for (const fs::path& part : below) {
+        found = EntryIgnoringCase(found, part);
+        if (found.empty())
+            return false;
+    }
+    return true;
 }
 
 // A whole number as an INI file reads it; false when the text is none.
@@ -134,15 +160,38 @@ void RebuildFileName(TCptInfoFields& f) {
     f.FileName = InfoFileName(f.ProjectNumber, f.CptTestNo);
 }
 
-// Could typing have put `text` into a number field? The settings file keeps
-// its numbers with ".".
+// Could typing have put `text` into a number field?
 bool NumberFieldTakes(std::string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (static_cast<unsigned char>(text[i]) < 0x20 ||
-            !NumberFieldAcceptsKey(text.substr(0, i), i, text[i], '.'))
-            return false;
+    return text.empty() || NumberFieldValue(text).has_value();
+}
+
+// The first number field of the page that holds no number, with its caption
+// and the reason; empty when every one is a number or empty. The local grid
+// only counts while its group is shown.
+std::string NumberFieldsProblem(const TCptInfoFields& f) {
+    struct TNumberField {
+        const char* Caption;
+        const std::string& Text;
+        bool Shown;
+    };
+    const TNumberField fields[] = {
+        {N_("Ground level:"), f.GroundLevel, true},
+        {N_("Depth at the start of the CPT test with reference to the ground level:"), f.StartDepth,
+         true},
+        {N_("Pre drilling depth:"), f.PredrillDepth, true},
+        {N_("X-offset"), f.LocalGridXOffset, f.UseCoordinateSystem},
+        {N_("Y-offset"), f.LocalGridYOffset, f.UseCoordinateSystem},
+    };
+    for (const TNumberField& field : fields) {
+        const std::string problem = field.Shown ? NumberFieldProblem(field.Text) : std::string();
+        if (problem.empty())
+            continue;
+        std::string caption = tr(field.Caption);
+        if (!caption.empty() && caption.back() != ':')
+            caption += ':';
+        return caption + " \"" + field.Text + "\" " + problem + ".";
     }
-    return true;
+    return {};
 }
 
 } // namespace
@@ -241,8 +290,8 @@ void TCptInfoPage::SetNewCurrentCptInfo() {
     if (const auto name = SoundingFileName(f))
         t.FileName = name->string();
     t.Location = f.Location;
-    t.GroundLevel = SingleOrZero(f.GroundLevel, separator);
-    t.Start_depth_relative_to_ground_surface = f.StartDepth;
+    t.GroundLevel = SingleOrZero(f.GroundLevel);
+    t.Start_depth_relative_to_ground_surface = NumberFieldText(f.StartDepth, separator);
     t.CapacityTest = CapacityOrDefault(f.Capacity, separator);
     t.CapacityOfTheRig = s.CapacityOfTheRig;
     t.DescriptionCPT = f.Description;
@@ -274,8 +323,8 @@ void TCptInfoPage::SetNewCurrentCptInfo() {
     t.UseXYCoor = f.UseCoordinateSystem;
     t.Coor_E_W = f.CoorEastWest;
     t.Coor_N_S = f.CoorNorthSouth;
-    t.LocalGrid_X_Offset = f.LocalGridXOffset;
-    t.LocalGrid_Y_Offset = f.LocalGridYOffset;
+    t.LocalGrid_X_Offset = NumberFieldText(f.LocalGridXOffset, separator);
+    t.LocalGrid_Y_Offset = NumberFieldText(f.LocalGridYOffset, separator);
     t.GPS_GGA_str = f.GPS_GGAStr;
     t.GPS_HDT_str = f.GPS_HDTStr;
     t.Coor_N_S_master_GPS_antenna = f.AntennaLatitude;
@@ -286,7 +335,7 @@ void TCptInfoPage::SetNewCurrentCptInfo() {
     t.PredrillingType = f.PredrillingType;
     if (f.PredrillingType == TPredrilling::pt_Other_namely)
         t.PredrillingText = f.PredrillingText;
-    t.PreDrill_m = SingleOrZero(f.PredrillDepth, separator);
+    t.PreDrill_m = SingleOrZero(f.PredrillDepth);
     t.BackfillingType = f.BackfillingType;
     if (f.BackfillingType == TFillingHole::fh_Other_namely)
         t.BackfillingText = f.BackfillingText;
@@ -326,6 +375,10 @@ bool TCptInfoPage::IsCPTInfoOK() {
         FSeams.Prompts.Error(tr(error));
         return false;
     }
+    if (const std::string problem = NumberFieldsProblem(f); !problem.empty()) {
+        FSeams.Prompts.Error(problem);
+        return false;
+    }
     return ValidateFileName();
 }
 
@@ -338,8 +391,10 @@ bool TCptInfoPage::ValidateFileName() {
         return false;
     }
     const std::string text = name->string();
-    if (Exists(*name) || Exists(TCpt::GetTVXzeroFileName(text)) ||
-        Exists(TCpt::GetTALVOName(text))) {
+    const fs::path projects = StoredPathToNative(FSeams.Settings.ProjectDirStr);
+    if (ExistsIgnoringCase(projects, *name) ||
+        ExistsIgnoringCase(projects, TCpt::GetTVXzeroFileName(text)) ||
+        ExistsIgnoringCase(projects, TCpt::GetTALVOName(text))) {
         FSeams.Prompts.Error(
             tr("CPT test number already  exits for this project. Choose another number!"));
         return false;

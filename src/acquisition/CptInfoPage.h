@@ -153,10 +153,20 @@ std::vector<std::string> StopCriterionTexts();
 // else the electrical one; "Other, namely:" gives its text.
 std::string StandardFollowed(const TAppSettings& settings, TConeType coneType);
 
-// Number fields take digits, one decimal separator and a leading sign: may
-// `key` go in at byte `position` of `text`?
-bool NumberFieldAcceptsKey(std::string_view text, std::size_t position, char key,
-                           char decimalSeparator);
+// Number fields take digits, one decimal mark and a leading sign. The mark
+// may be typed as "." or ",", whatever the process's separator: a rig laptop
+// set up for one language is often handed to an operator used to the other.
+// May `key` go in at byte `position` of `text`?
+bool NumberFieldAcceptsKey(std::string_view text, std::size_t position, char key);
+// Why a number field's text is no number ("is not a number: ..."); empty for
+// a number or an empty field.
+std::string NumberFieldProblem(std::string_view text);
+// The number of a number field; nothing for an empty field or one that holds
+// no number.
+std::optional<double> NumberFieldValue(std::string_view text);
+// A number field's text with its decimal mark written as `decimalSeparator`,
+// for fields the sounding keeps as text; any other text is kept as it is.
+std::string NumberFieldText(std::string_view text, char decimalSeparator);
 
 // The page of the sounding window.
 class ICptInfoPageView {
@@ -263,6 +273,11 @@ public:
     // left in it.
     virtual TCommentsAfterTest Execute(const TCommentsAfterTest& values) = 0;
 };
+
+// Why the comments dialog cannot close with `answers` (a water depth or a
+// casing length that is no number, or a water depth together with "No
+// water"); empty when it can.
+std::string CommentsAfterTestProblem(const TCommentsAfterTest& answers);
 
 // The dialog's preset for a finished sounding.
 TCommentsAfterTest PresetCommentsAfterTest(const TCpt& ASounding, const TAppSettings& settings);

@@ -6,8 +6,10 @@
 #include "model/CPTclass.h"
 #include "model/ProcessContext.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -189,18 +191,54 @@ std::vector<std::string> StopCriterionTexts() {
     return texts;
 }
 
-bool NumberFieldAcceptsKey(std::string_view text, std::size_t position, char key,
-                           char decimalSeparator) {
+namespace {
+
+bool IsDecimalMark(char c) {
+    return c == '.' || c == ',';
+}
+
+} // namespace
+
+bool NumberFieldAcceptsKey(std::string_view text, std::size_t position, char key) {
     if (key >= '0' && key <= '9')
         return true;
     // Backspace and the other editing keys are not text.
     if (static_cast<unsigned char>(key) < 0x20)
         return true;
-    if (key == decimalSeparator)
-        return text.find(decimalSeparator) == std::string_view::npos;
+    if (IsDecimalMark(key))
+        return std::find_if(text.begin(), text.end(), IsDecimalMark) == text.end();
     if (key == '-' || key == '+')
         return position == 0 && (text.empty() || (text.front() != '-' && text.front() != '+'));
     return false;
+}
+
+std::optional<double> NumberFieldValue(std::string_view text) {
+    // Only what typing could have put in counts: no blanks, no exponent.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (static_cast<unsigned char>(text[i]) < 0x20 ||
+            !NumberFieldAcceptsKey(text.substr(0, i), i, text[i]))
+            return std::nullopt;
+    }
+    std::string dotted(text);
+    std::replace(dotted.begin(), dotted.end(), ',', '.');
+    double value = 0.0;
+    if (!TryStrToFloat(dotted, value, '.'))
+        return std::nullopt;
+    return value;
+}
+
+std::string NumberFieldProblem(std::string_view text) {
+    if (text.empty() || NumberFieldValue(text))
+        return {};
+    return tr("is not a number: use digits, one decimal mark (\".\" or \",\") and a leading "
+              "sign");
+}
+
+std::string NumberFieldText(std::string_view text, char decimalSeparator) {
+    std::string result(text);
+    if (NumberFieldValue(text))
+        std::replace_if(result.begin(), result.end(), IsDecimalMark, decimalSeparator);
+    return result;
 }
 
 // ---- File names ----
@@ -259,15 +297,29 @@ TCommentsAfterTest PresetCommentsAfterTest(const TCpt& ASounding, const TAppSett
     return values;
 }
 
+std::string CommentsAfterTestProblem(const TCommentsAfterTest& answers) {
+    const auto numberProblem = [](const char* caption, const std::string& text) {
+        const std::string problem = NumberFieldProblem(text);
+        return problem.empty() ? problem : tr(caption) + " \"" + text + "\" " + problem + ".";
+    };
+    std::string problem =
+        numberProblem(N_("Water present at following depth:"), answers.WaterLevel);
+    if (problem.empty())
+        problem = numberProblem(N_("Casing length:"), answers.CasingLength);
+    if (problem.empty() && answers.NoWater && !answers.WaterLevel.empty())
+        problem = tr("Enter a water depth or tick \"No water\", not both.");
+    return problem;
+}
+
 void StoreCommentsAfterTest(const TCommentsAfterTest& answers, TCpt& ASounding,
                             TAppSettings& settings) {
+    const char separator = ASounding.Context().DecimalSeparator;
     settings.OtherStopCriterion = answers.OtherStopCriterion;
     ASounding.StopCriteria = answers.StopCriterionIndex;
-    ASounding.WaterLevel = answers.WaterLevel;
+    ASounding.WaterLevel = NumberFieldText(answers.WaterLevel, separator);
     ASounding.NoWaterFound = answers.NoWater;
     ASounding.CPT_hole_collapsed = answers.HoleCollapsed;
-    ASounding.CasingLength =
-        StrToFloatDef(answers.CasingLength, 0.0, ASounding.Context().DecimalSeparator);
+    ASounding.CasingLength = NumberFieldValue(answers.CasingLength).value_or(0.0);
     ASounding.CasingUsed = answers.CasingUsed;
     ASounding.Sounding_operator_comments = answers.Comments;
 }

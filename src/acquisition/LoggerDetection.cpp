@@ -31,8 +31,11 @@ TLoggerDetection::TLoggerDetection(const TLoggerLinkSeams& seams, TDigitiserHidd
 
 TLoggerDetection::~TLoggerDetection() = default;
 
+// The port the link really uses: the setting's number names no device on
+// this machine, and the simulated logger has none at all.
 std::string TLoggerDetection::PortText() const {
-    return "COM" + IntToStr(FSeams.Settings.Port);
+    const std::string device = FSeams.Port.DeviceName();
+    return device == SimulatedDeviceName ? tr("simulated") : device;
 }
 
 bool TLoggerDetection::StartDetection() {

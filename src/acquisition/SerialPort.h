@@ -56,8 +56,12 @@ public:
     // Called when queued output has gone out, so a short write can be retried.
     virtual void SetDrainedCallback(TDrainedCallback callback) = 0;
 
-    // The device the port stands for ("/dev/ttyUSB0", "sim"), for messages.
+    // The device the port stands for ("/dev/ttyUSB0", SimulatedDeviceName),
+    // for messages.
     virtual std::string DeviceName() const = 0;
 };
+
+// The device name of the simulated logger's port.
+inline constexpr std::string_view SimulatedDeviceName = "sim";
 
 } // namespace terravox

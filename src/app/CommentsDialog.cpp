@@ -1,4 +1,5 @@
 #include "app/CommentsDialog.h"
+#include "display/NumberFieldGuard.h"
 #include "display/QtText.h"
 
 // QObject has a tr() of its own; the program's texts go through terravox::tr().
@@ -16,10 +17,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 
 namespace terravox {
-TCommentsDialog::TCommentsDialog(QWidget* parent, char decimalSeparator)
+TCommentsDialog::TCommentsDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       FStopCriterion(Named(new QComboBox(this), "StopCriterionCombo")),
       FOtherStopCriterion(Named(new QLineEdit(this), "OtherStopCriterionEdit")),
@@ -29,21 +29,26 @@ TCommentsDialog::TCommentsDialog(QWidget* parent, char decimalSeparator)
       FComments(Named(new QLineEdit(this), "CommentsEdit")),
       FCasingYes(Named(new QRadioButton(Text("Yes"), this), "CasingYesRadio")),
       FCasingNo(Named(new QRadioButton(Text("No"), this), "CasingNoRadio")),
-      FCasingLength(Named(new QLineEdit(this), "CasingLengthEdit")) {
+      FCasingLength(Named(new QLineEdit(this), "CasingLengthEdit")),
+      FProblem(Named(new QLabel(this), "ProblemLabel")) {
     setWindowTitle(Text("Comments on this CPT test"));
     setModal(true);
+    FProblem->setStyleSheet(QStringLiteral("color: red"));
+    FProblem->setWordWrap(true);
+    FProblem->hide();
 
     for (const std::string& criterion : StopCriterionTexts())
         FStopCriterion->addItem(QString::fromStdString(criterion));
     connect(FStopCriterion, &QComboBox::currentIndexChanged, this,
             [this] { UpdateOtherVisible(); });
 
-    // A depth: digits, one decimal separator and a leading sign; anything
-    // else is refused with a beep.
-    const QString separator = QRegularExpression::escape(QString(QChar(decimalSeparator)));
-    FWaterLevel->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[+-]?[0-9]*(%1[0-9]*)?").arg(separator)), FWaterLevel));
-    connect(FWaterLevel, &QLineEdit::inputRejected, this, [] { QApplication::beep(); });
+    // Depths and lengths: digits, one decimal mark and a leading sign; what
+    // is refused says why in the field and beside "Close".
+    FNumberGuards = {TNumberFieldGuard::Attach(FWaterLevel),
+                     TNumberFieldGuard::Attach(FCasingLength)};
+    for (TNumberFieldGuard* guard : FNumberGuards)
+        connect(guard, &TNumberFieldGuard::problemChanged, this, [this] { ShowProblem(); });
+    connect(FNoWater, &QCheckBox::toggled, this, [this] { ShowProblem(); });
 
     auto* casing = new QButtonGroup(this);
     casing->addButton(FCasingYes);
@@ -53,6 +58,10 @@ TCommentsDialog::TCommentsDialog(QWidget* parent, char decimalSeparator)
     auto* close = Named(new QPushButton(Text("Close"), this), "CloseButton");
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, [this] {
+        // A water depth beside "No water", or a field that holds no number,
+        // would go into the files as a guess: the operator decides first.
+        if (!ShowProblem())
+            return;
         FClosing = true;
         accept();
         FClosing = false;
@@ -79,9 +88,29 @@ TCommentsDialog::TCommentsDialog(QWidget* parent, char decimalSeparator)
     grid->addWidget(new QLabel(Text("Casing length:"), this), row, 0);
     grid->addWidget(FCasingLength, row, 1);
     grid->addWidget(new QLabel(QStringLiteral("[m]"), this), row++, 2);
+    grid->addWidget(FProblem, row++, 0, 1, 3);
     grid->addWidget(close, row, 2);
 
     UpdateOtherVisible();
+}
+
+bool TCommentsDialog::ShowProblem() {
+    const std::string blocking = CommentsAfterTestProblem(Values());
+    // A refused key names itself until the next change, though it blocks nothing.
+    QString problem;
+    for (const TNumberFieldGuard* guard : FNumberGuards) {
+        if (problem.isEmpty())
+            problem = guard->Problem();
+    }
+    if (!blocking.empty())
+        problem = QString::fromStdString(blocking);
+    FProblem->setText(problem);
+    FProblem->setVisible(!problem.isEmpty());
+    return blocking.empty();
+}
+
+QString TCommentsDialog::Problem() const {
+    return FProblem->text();
 }
 
 void TCommentsDialog::UpdateOtherVisible() {

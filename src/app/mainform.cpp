@@ -232,7 +232,6 @@ std::unique_ptr<ISoundingWindow> TMainAppForm::CreateSoundingWindow() {
 void TMainAppForm::ConnectTestWindow(TChartFrm& form) {
     TSoundingProcedure& procedure = *FProcedure;
     TCptInfoPageWidget& info = form.InfoPage();
-    info.SetDecimalSeparator(FContext.DecimalSeparator);
     connect(&info, &TCptInfoPageWidget::nextClicked, this,
             [&procedure] { procedure.NextInfoButtonClick(); });
     connect(&info, &TCptInfoPageWidget::stopClicked, this,

@@ -104,9 +104,11 @@ void TChartFrm::FormCreate() {
     FPPChart->MaxValueU = 0.0;
     FPPChart->MinValueU = 0.0;
     FInfoPage->SetGpsLabels(QString(), QString());
-    FInfoPage->SetDecimalSeparator(FContext.DecimalSeparator);
     FZeroPage->OnShowZeroPage = [this] { ShowPage(TChartPage::cpZeroValues); };
     FZeroPage->OnBackToInformationPage = [this] { ShowPage(TChartPage::cpCptInfo); };
+    // The zero page names the cone and the step; the window's caption carries it.
+    connect(FZeroPage, &QWidget::windowTitleChanged, this,
+            [this](const QString& caption) { setWindowTitle(caption); });
     FCone->DepthSimulation->setVisible(FSettings.DepthSimulationFunction);
 
     FCone->Captions[0]->installEventFilter(this);

@@ -82,6 +82,8 @@ struct TCptInfoPageWidget::TEditors {
     QButtonGroup* TestType = nullptr;
     QComboBox* ApplicationClass = nullptr;
 
+    // Why a number field is refused, beside the buttons.
+    QLabel* NumberProblem = nullptr;
     QPushButton* Next = nullptr;
     QPushButton* Stop = nullptr;
 };

@@ -316,6 +316,12 @@ void TCptInfoPageWidget::BuildLayout() {
 
     // ---- Buttons ----
     auto* buttons = new QHBoxLayout;
+    e.NumberProblem = new QLabel(this);
+    e.NumberProblem->setObjectName(QStringLiteral("NumberProblem"));
+    e.NumberProblem->setStyleSheet(QStringLiteral("color: red"));
+    e.NumberProblem->setWordWrap(true);
+    e.NumberProblem->hide();
+    buttons->addWidget(e.NumberProblem, 1);
     buttons->addStretch(1);
     e.Stop = new QPushButton(Text("Stop"), this);
     e.Stop->setObjectName(QStringLiteral("StopButton"));

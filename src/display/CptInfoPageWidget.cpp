@@ -1,6 +1,7 @@
 #include "display/CptInfoPageWidget.h"
 
 #include "display/CptInfoPageEditors.h"
+#include "display/NumberFieldGuard.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -124,9 +125,13 @@ void TCptInfoPageWidget::ConnectEditors() {
     for (QLineEdit* edit : {e.CoorNorthSouth, e.CoorEastWest})
         connect(edit, &QLineEdit::textEdited, this, &TCptInfoPageWidget::coordinateEdited);
 
-    for (QLineEdit* edit : {e.GroundLevel, e.StartDepth, e.PredrillDepth, e.LocalGridXOffset,
-                            e.LocalGridYOffset, e.FileName})
-        edit->installEventFilter(this);
+    e.FileName->installEventFilter(this);
+    for (QLineEdit* edit :
+         {e.GroundLevel, e.StartDepth, e.PredrillDepth, e.LocalGridXOffset, e.LocalGridYOffset}) {
+        TNumberFieldGuard* guard = TNumberFieldGuard::Attach(edit);
+        FNumberGuards.push_back(guard);
+        connect(guard, &TNumberFieldGuard::problemChanged, this, [this] { ShowNumberProblem(); });
+    }
 
     const auto refresh = [this] {
         if (!FFilling)
@@ -310,44 +315,38 @@ void TCptInfoPageWidget::ApplyVisibility(const TCptInfoFields& fields) {
     e.EastWestLabel->setText(Text(v.EastWestLabel));
 }
 
-void TCptInfoPageWidget::SetDecimalSeparator(char separator) {
-    FDecimalSeparator = separator;
-}
-
 void TCptInfoPageWidget::SetGpsLabels(const QString& first, const QString& second) {
     FEditors->GpsLabel1->setText(first);
     FEditors->GpsLabel2->setText(second);
 }
 
+void TCptInfoPageWidget::ShowNumberProblem() {
+    // The first field in error speaks for the page; its own tooltip says the same.
+    QString problem;
+    for (const TNumberFieldGuard* guard : FNumberGuards) {
+        problem = guard->Problem();
+        if (!problem.isEmpty())
+            break;
+    }
+    FEditors->NumberProblem->setText(problem);
+    FEditors->NumberProblem->setVisible(!problem.isEmpty());
+}
+
+QString TCptInfoPageWidget::NumberProblem() const {
+    return FEditors->NumberProblem->text();
+}
+
 bool TCptInfoPageWidget::KeyRefused(const QObject* watched, const QString& typed) const {
-    const auto* edit = qobject_cast<const QLineEdit*>(watched);
-    if (edit == nullptr || typed.isEmpty())
+    if (watched != FEditors->FileName || typed.isEmpty())
         return false;
     // Editing keys and shortcuts send control characters (Delete sends DEL).
     const char16_t first = typed.front().unicode();
     if (first < 0x20 || first == 0x7F)
         return false;
     // What the key would replace does not count against it.
-    QString kept = edit->text();
-    int position = edit->cursorPosition();
-    if (edit->hasSelectedText()) {
-        position = edit->selectionStart();
-        kept.remove(position, edit->selectedText().size());
-    }
-    if (edit == FEditors->FileName)
-        return kept.size() + typed.size() > MaxInfoFileNameLength;
-    // Number fields: every typed character passes the rule in turn.
-    for (const QChar c : typed) {
-        if (c.unicode() >= 0x80)
-            return true;
-        const std::string text = Std(kept);
-        const std::size_t at = Std(kept.left(position)).size();
-        const char key = static_cast<char>(c.unicode());
-        if (!NumberFieldAcceptsKey(text, at, key, FDecimalSeparator))
-            return true;
-        kept.insert(position++, c);
-    }
-    return false;
+    const QLineEdit* edit = FEditors->FileName;
+    const qsizetype kept = edit->text().size() - edit->selectedText().size();
+    return kept + typed.size() > MaxInfoFileNameLength;
 }
 
 bool TCptInfoPageWidget::eventFilter(QObject* watched, QEvent* event) {

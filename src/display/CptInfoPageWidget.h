@@ -9,8 +9,11 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 namespace terravox {
+
+class TNumberFieldGuard;
 
 class TCptInfoPageWidget : public QWidget, public ICptInfoPageView {
     Q_OBJECT
@@ -20,8 +23,9 @@ public:
 
     void ShowFields(const TCptInfoFields& fields) override;
     TCptInfoFields Fields() const override;
-    // The process's decimal separator for the number-key rule.
-    void SetDecimalSeparator(char separator);
+    // Why a number field is refused (the first one in error); empty when
+    // none is. Shown on the page beside "Next".
+    QString NumberProblem() const;
     // The GPS labels of the page (emptied at creation; a later issue fills them).
     void SetGpsLabels(const QString& first, const QString& second);
 
@@ -34,8 +38,7 @@ signals:
     void coordinateEdited(); // a coordinate field typed in
 
 protected:
-    // Number fields take only what the number-key rule allows; "File name:"
-    // takes no more typing once it holds its maximum length.
+    // "File name:" takes no more typing once it holds its maximum length.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -48,13 +51,15 @@ private:
     // "Test type:" and "Use pore pressure:" follow each other.
     void CoupleTestType(const TCptInfoFields& fields);
     bool KeyRefused(const QObject* watched, const QString& typed) const;
+    void ShowNumberProblem();
 
     std::unique_ptr<TEditors> FEditors;
     // Fields the page keeps without an editor (cone type, GPS sentences, ...).
     TCptInfoFields FHidden;
     // ShowFields is filling the editors: no operator-edit signals.
     bool FFilling = false;
-    char FDecimalSeparator = '.';
+    // The number fields' guards, in the page's order.
+    std::vector<TNumberFieldGuard*> FNumberGuards;
 };
 
 } // namespace terravox

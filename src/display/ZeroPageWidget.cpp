@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,6 +18,8 @@
 #include <QStringList>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace terravox {
 
@@ -41,6 +44,9 @@ QString FilterPatterns(const std::string& pattern) {
 // The logger-text box keeps the last lines only; a long zero page would
 // otherwise grow without end.
 constexpr int ZeroReadingTextLines = 500;
+
+// Room around a cell's text: the cell's margins and the grid line.
+constexpr int CellPaddingPx = 12;
 
 } // namespace
 
@@ -72,6 +78,8 @@ void TZeroPageWidget::BuildLayout() {
     FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FGrid->setSelectionMode(QAbstractItemView::NoSelection);
     FGrid->setFocusPolicy(Qt::NoFocus);
+    // A value and its unit belong on one line; the columns are made wide enough.
+    FGrid->setWordWrap(false);
     groupLayout->addWidget(FGrid, 1);
 
     FUsePrevZerosPanel = new QGroupBox(FGroup);
@@ -165,8 +173,17 @@ void TZeroPageWidget::SetCell(int col, int row, const std::string& text) {
 }
 
 void TZeroPageWidget::SetColumnWidth(int col, int pixels) {
-    if (col >= 0 && col < TZeroPage::ColumnCount)
-        FGrid->setColumnWidth(col, pixels);
+    if (col < 0 || col >= TZeroPage::ColumnCount)
+        return;
+    // The page's estimate counts characters; the font on screen decides, or
+    // "Start" shows as "St…" and values break from their units.
+    int needed = 0;
+    for (int row = 0; row < FGrid->rowCount(); ++row) {
+        if (const QTableWidgetItem* item = FGrid->item(row, col); item && !item->text().isEmpty())
+            needed = std::max(needed, QFontMetrics(item->font()).horizontalAdvance(item->text()) +
+                                          CellPaddingPx);
+    }
+    FGrid->setColumnWidth(col, std::max(pixels, needed));
 }
 
 void TZeroPageWidget::ShowInstructions(const std::vector<std::string>& lines, bool visible) {

@@ -32,6 +32,7 @@ public:
 
     // IZeroPageView. SetCaption sets the window title of the page (the sounding
     // window follows windowTitleChanged) and the caption line above the grid.
+    // SetColumnWidth widens a column to its widest text in the grid's font.
     void SetCaption(const std::string& text) override;
     void SetGroupCaption(const std::string& text) override;
     void SetMessage(const std::string& text) override;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -211,7 +212,7 @@ TEST_F(CptInfoPage, StoringFillsTemplateAndSettings) {
     f.ClientCptTestNo = "K-1";
     f.Location = "Quay";
     f.GroundLevel = "-1.25";
-    f.StartDepth = "0.5";
+    f.StartDepth = "0,5"; // either decimal mark; kept with the process's
     f.Capacity = "150.5";
     f.Description = {"line 1", "line 2"};
     f.RemarksBeforehand = {"remark"};
@@ -236,7 +237,7 @@ TEST_F(CptInfoPage, StoringFillsTemplateAndSettings) {
     f.AntennaLongitude = "5.3";
     f.PredrillingType = TPredrilling::pt_Other_namely;
     f.PredrillingText = "auger";
-    f.PredrillDepth = "1,5"; // not a number with "."
+    f.PredrillDepth = "1,5";
     f.BackfillingType = TFillingHole::fh_Coarse_sand;
     f.BackfillingText = "ignored";
     f.StandardMCPT = TStandard_MCPT::ASTM_D3441_05;
@@ -290,7 +291,7 @@ TEST_F(CptInfoPage, StoringFillsTemplateAndSettings) {
     EXPECT_EQ(templ.Coor_E_W_master_GPS_antenna, "5.3");
     EXPECT_EQ(templ.PredrillingType, TPredrilling::pt_Other_namely);
     EXPECT_EQ(templ.PredrillingText, "auger");
-    EXPECT_FLOAT_EQ(templ.PreDrill_m, 0.0f);
+    EXPECT_FLOAT_EQ(templ.PreDrill_m, 1.5f);
     EXPECT_EQ(templ.BackfillingType, TFillingHole::fh_Coarse_sand);
     EXPECT_EQ(templ.BackfillingText, "kept"); // only "Other, namely:" stores its text
     EXPECT_EQ(settings.Standard_MCPT, TStandard_MCPT::ASTM_D3441_05);
@@ -423,6 +424,18 @@ TEST_F(CptInfoPage, AnExistingTestNumberIsRefusedBeforeTheConeQuestion) {
         EXPECT_EQ(page.NextAfterInfoButtonClick(), TInfoPageResult::ipStay) << existing;
         EXPECT_TRUE(prompts.Done()) << existing;
     }
+    // A number that differs only in case names the same file on a Windows PC
+    // or a FAT stick; so does the project folder.
+    for (const char* project : {"P-7", "p-7"}) {
+        TTempFolder other;
+        settings.ProjectDirStr = other.Path().string();
+        fs::create_directories(other / project / "CPT data");
+        WriteBytes(other / project / "CPT data" / "P-7_t02.tvo", "x");
+        Open("T02");
+        prompts.Expect(TPromptKind::pkError, ExistsMessage);
+        EXPECT_EQ(page.NextAfterInfoButtonClick(), TInfoPageResult::ipStay) << project;
+        EXPECT_TRUE(prompts.Done()) << project;
+    }
     // Another number of the same project is free.
     settings.ProjectDirStr = projects.string();
     fs::create_directories(projects / "P-7" / "CPT data");
@@ -485,6 +498,33 @@ TEST_F(CptInfoPage, ARefusedCalibrationOrOneWithoutMeasuredSignalsIsNoInstrument
     prompts.Expect(TPromptKind::pkError, damaged);
     EXPECT_FALSE(page.IsCPTInfoOK());
     EXPECT_TRUE(prompts.Done());
+}
+
+TEST_F(CptInfoPage, NextRefusesANumberFieldThatHoldsNoNumber) {
+    const struct {
+        std::string TCptInfoFields::*Field;
+        const char* Message;
+        bool Coordinates;
+    } cases[] = {
+        {&TCptInfoFields::GroundLevel, "Ground level: \"1.5m\" is not a number", false},
+        {&TCptInfoFields::PredrillDepth, "Pre drilling depth: \"1.5m\" is not a number", false},
+        {&TCptInfoFields::LocalGridXOffset, "X-offset: \"1.5m\" is not a number", true},
+    };
+    for (const auto& c : cases) {
+        TCptInfoFields& f = Open();
+        f.UseCoordinateSystem = c.Coordinates;
+        f.*c.Field = "1.5m";
+        prompts.Expect(TPromptKind::pkError, std::string(c.Message) +
+                                                 ": use digits, one decimal mark (\".\" or "
+                                                 "\",\") and a leading sign.");
+        EXPECT_EQ(page.NextAfterInfoButtonClick(), TInfoPageResult::ipStay) << c.Message;
+        EXPECT_TRUE(prompts.Done()) << c.Message;
+    }
+    // A hidden local grid does not hold the page up.
+    TCptInfoFields& f = Open();
+    f.UseCoordinateSystem = false;
+    f.LocalGridXOffset = "1.5m";
+    EXPECT_EQ(NextAnswering(TPromptButton::pbAbort), TInfoPageResult::ipStop);
 }
 
 TEST_F(CptInfoPage, AbortOnTheConeQuestionStops) {
@@ -586,21 +626,48 @@ TEST(CptInfoPageRules, CoordinateLabelsAndListNumbers) {
     EXPECT_EQ(StopCriterionTexts().back(), "Other, namely:");
 }
 
-TEST(CptInfoPageRules, NumberFieldsTakeDigitsOneSeparatorAndALeadingSign) {
+TEST(CptInfoPageRules, NumberFieldsTakeDigitsOneDecimalMarkAndALeadingSign) {
     const struct {
         const char* Text;
         std::size_t Position;
         char Key;
         bool Accepted;
     } cases[] = {
-        {"", 0, '7', true},   {"1", 1, '.', true},  {"1.5", 3, '.', false}, {"", 0, '-', true},
-        {"5", 0, '-', true},  {"5", 1, '-', false}, {"-5", 0, '+', false},  {"5", 1, 'e', false},
-        {"5", 1, ',', false}, {"5", 1, '\b', true},
+        {"", 0, '7', true},     {"1", 1, '.', true},    {"1", 1, ',', true},
+        {"1.5", 3, '.', false}, {"1.5", 3, ',', false}, {"1,5", 0, '.', false},
+        {"", 0, '-', true},     {"5", 0, '-', true},    {"5", 1, '-', false},
+        {"-5", 0, '+', false},  {"5", 1, 'e', false},   {"5", 1, '\b', true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(NumberFieldAcceptsKey(c.Text, c.Position, c.Key, '.'), c.Accepted)
+        EXPECT_EQ(NumberFieldAcceptsKey(c.Text, c.Position, c.Key), c.Accepted)
             << c.Text << " + " << c.Key;
-    EXPECT_TRUE(NumberFieldAcceptsKey("5", 1, ',', ','));
+}
+
+TEST(CptInfoPageRules, NumberFieldValuesAndTheirProblems) {
+    const struct {
+        const char* Text;
+        std::optional<double> Value;
+        const char* StoredWithDot;
+    } cases[] = {
+        {"1,5", 1.5, "1.5"},
+        {"-0.25", -0.25, "-0.25"},
+        {"+3", 3.0, "+3"},
+        {"7", 7.0, "7"},
+        {",5", 0.5, ".5"},
+        {"", std::nullopt, ""},
+        {"abc2.5", std::nullopt, "abc2.5"},
+        {"1e3", std::nullopt, "1e3"},
+        {" 1", std::nullopt, " 1"},
+        {"-", std::nullopt, "-"},
+        {"1.2,3", std::nullopt, "1.2,3"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NumberFieldValue(c.Text), c.Value) << c.Text;
+        EXPECT_EQ(NumberFieldText(c.Text, '.'), c.StoredWithDot) << c.Text;
+        // An empty field is no number but nothing to refuse either.
+        EXPECT_EQ(NumberFieldProblem(c.Text).empty(), c.Value || *c.Text == '\0') << c.Text;
+    }
+    EXPECT_EQ(NumberFieldText("1.5", ','), "1,5");
 }
 
 TEST(CptInfoOverrides, LastCptKeysSetTheirFields) {
@@ -655,7 +722,10 @@ TEST(CptInfoOverrides, LastCptKeysSetTheirFields) {
     EXPECT_FALSE(ApplyInfoOverride(f, "Friction reducer used", "yes"));
     EXPECT_FALSE(ApplyInfoOverride(f, "Test type", "TE3"));
     // Number fields take what typing in them could give.
-    for (const char* value : {"2,5", "abc", "1.2.3", "--1", "1-", "1\t"}) {
+    EXPECT_TRUE(ApplyInfoOverride(f, "PreDrill", "2,5"));
+    EXPECT_EQ(f.PredrillDepth, "2,5");
+    EXPECT_TRUE(ApplyInfoOverride(f, "PreDrill", "1.5"));
+    for (const char* value : {"abc", "1.2.3", "--1", "1-", "1\t"}) {
         EXPECT_FALSE(ApplyInfoOverride(f, "PreDrill", value)) << value;
         EXPECT_FALSE(ApplyInfoOverride(f, "Groundlevel", value)) << value;
     }
@@ -703,9 +773,37 @@ TEST(CommentsAfterTest, PresetAndStoreBackIntoSoundingAndSettings) {
     EXPECT_TRUE(sounding.CasingUsed);
     EXPECT_DOUBLE_EQ(sounding.CasingLength, 4.5);
 
-    values.CasingLength = "about 4";
+    // Either decimal mark; the water level is kept with the process's.
+    values.WaterLevel = "1,5";
+    values.CasingLength = "2,25";
     StoreCommentsAfterTest(values, sounding, settings);
-    EXPECT_DOUBLE_EQ(sounding.CasingLength, 0.0);
+    EXPECT_EQ(sounding.WaterLevel, "1.5");
+    EXPECT_DOUBLE_EQ(sounding.CasingLength, 2.25);
+}
+
+TEST(CommentsAfterTest, AnswersTheDialogCannotCloseWith) {
+    const struct {
+        const char* WaterLevel;
+        bool NoWater;
+        const char* CasingLength;
+        const char* Problem; // the start of it; empty when the dialog may close
+    } cases[] = {
+        {"1,5", false, "2.5", ""},
+        {"", true, "", ""},
+        {"", false, "", ""},
+        {"1.5", true, "", "Enter a water depth or tick \"No water\", not both."},
+        {"1.5a", false, "", "Water present at following depth: \"1.5a\" is not a number"},
+        {"", false, "abc2.5", "Casing length: \"abc2.5\" is not a number"},
+    };
+    for (const auto& c : cases) {
+        TCommentsAfterTest answers;
+        answers.WaterLevel = c.WaterLevel;
+        answers.NoWater = c.NoWater;
+        answers.CasingLength = c.CasingLength;
+        const std::string problem = CommentsAfterTestProblem(answers);
+        EXPECT_EQ(problem.rfind(c.Problem, 0), 0u) << problem;
+        EXPECT_EQ(problem.empty(), *c.Problem == '\0') << c.WaterLevel << c.CasingLength;
+    }
 }
 
 } // namespace

@@ -19,6 +19,7 @@ struct TDetectionWorld : testing::TLoggerLinkWorld {
     TDetectionWorld() {
         Port.Close();
         Settings.Port = 3;
+        Port.Device = "/dev/ttyUSB1";
         State.SetSoundingState(sdInfo);
         MainTick->SetInterval(500);
         MainTick->SetCallback([this] {
@@ -54,7 +55,7 @@ TEST(LoggerDetection, AHighResolutionLoggerStreamingAlreadyIsFoundOnTheFirstTick
     w.Time.Advance(1);
     EXPECT_EQ(w.View.Labels,
               (std::vector<std::string>{"Baudrate: 115200", "Full scale counts: 10.000.000",
-                                        "COM port: COM3"}));
+                                        "COM port: /dev/ttyUSB1"}));
     EXPECT_EQ(w.ZeroReadingsStarted, 1);
     EXPECT_FALSE(w.Detection.GetFullscaleCountsTimeoutTimer().IsActive());
 }
@@ -81,9 +82,21 @@ TEST(LoggerDetection, AStandardLoggerAt9600IsFoundAfterThe115200Probe) {
     EXPECT_EQ(w.State.State(), sdGetFullScaleCounts);
     EXPECT_EQ(w.Context.CountsTo_mV, 3.0);
     w.Time.Advance(500);
-    EXPECT_EQ(w.View.Labels, (std::vector<std::string>{
-                                 "Baudrate: 9600", "Full scale counts: 30.000", "COM port: COM3"}));
+    EXPECT_EQ(w.View.Labels,
+              (std::vector<std::string>{"Baudrate: 9600", "Full scale counts: 30.000",
+                                        "COM port: /dev/ttyUSB1"}));
     EXPECT_EQ(w.ZeroReadingsStarted, 1);
+}
+
+TEST(LoggerDetection, TheSimulatedLoggerShowsAsSimulatedNotAsACOMPort) {
+    TDetectionWorld w;
+    w.Port.Device = std::string(SimulatedDeviceName);
+    w.Port.SetBaudRate(115200);
+    ASSERT_TRUE(w.Detection.StartDetection());
+    w.Port.Receive(HighResolutionLine + "\r\n");
+    w.Time.Advance(1000);
+    ASSERT_EQ(w.View.Labels.size(), 3u);
+    EXPECT_EQ(w.View.Labels[2], "COM port: simulated");
 }
 
 TEST(LoggerDetection, ResolutionAt115200ComesFromTheLine) {

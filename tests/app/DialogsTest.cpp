@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace terravox {
 namespace {
 
@@ -49,8 +51,10 @@ TEST(CommentsDialog, ReturnsWhatTheOperatorLeft) {
         Child<QComboBox>(dialog, "StopCriterionCombo")->setCurrentIndex(9);
         EXPECT_TRUE(other->isVisible());
         other->setText(QStringLiteral("pump failure"));
-        // Letters and a second separator are refused.
-        QTest::keyClicks(Child<QLineEdit>(dialog, "WaterLevelEdit"), QStringLiteral("-1a.2.5x"));
+        // Letters and a second decimal mark are refused, and the dialog says so.
+        QTest::keyClicks(Child<QLineEdit>(dialog, "WaterLevelEdit"), QStringLiteral("-1a.2,5x"));
+        EXPECT_TRUE(dialog.Problem().startsWith(QStringLiteral("\"-1.25x\" is not a number")))
+            << dialog.Problem().toStdString();
         ClickOnBox(Child<QCheckBox>(dialog, "HoleCollapsedCheck"));
         QTest::keyClicks(Child<QLineEdit>(dialog, "CommentsEdit"), QStringLiteral("clay at 3 m"));
         ClickOnBox(Child<QRadioButton>(dialog, "CasingYesRadio"));
@@ -70,6 +74,41 @@ TEST(CommentsDialog, ReturnsWhatTheOperatorLeft) {
     EXPECT_EQ(answers.Comments, "clay at 3 m");
     EXPECT_TRUE(answers.CasingUsed);
     EXPECT_EQ(answers.CasingLength, "1.5");
+}
+
+TEST(CommentsDialog, CloseIsRefusedUntilTheAnswersAgree) {
+    testing::TestApp();
+    TCommentsDialog dialog;
+    auto* water = Child<QLineEdit>(dialog, "WaterLevelEdit");
+    auto* casing = Child<QLineEdit>(dialog, "CasingLengthEdit");
+    auto* close = Child<QPushButton>(dialog, "CloseButton");
+    std::vector<QString> refusals;
+    bool openAfterRefusals = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        QTest::keyClicks(water, QStringLiteral("1,5"));
+        ClickOnBox(Child<QCheckBox>(dialog, "NoWaterCheck"));
+        QTest::mouseClick(close, Qt::LeftButton);
+        refusals.push_back(dialog.Problem());
+        water->clear();
+        // Pasted text is not typed: the field still refuses to pass it on.
+        casing->setText(QStringLiteral("abc2.5"));
+        QTest::mouseClick(close, Qt::LeftButton);
+        refusals.push_back(dialog.Problem());
+        openAfterRefusals = dialog.isVisible();
+        casing->setText(QStringLiteral("2,5"));
+        EXPECT_TRUE(dialog.Problem().isEmpty()) << dialog.Problem().toStdString();
+        QTest::mouseClick(close, Qt::LeftButton);
+    });
+    const TCommentsAfterTest answers = dialog.Execute(TCommentsAfterTest{});
+
+    ASSERT_EQ(refusals.size(), 2u);
+    EXPECT_EQ(refusals[0], QStringLiteral("Enter a water depth or tick \"No water\", not both."));
+    EXPECT_TRUE(refusals[1].startsWith(QStringLiteral("Casing length: \"abc2.5\" is not a number")))
+        << refusals[1].toStdString();
+    EXPECT_TRUE(openAfterRefusals);
+    EXPECT_TRUE(answers.NoWater);
+    EXPECT_EQ(answers.WaterLevel, "");
+    EXPECT_EQ(answers.CasingLength, "2,5");
 }
 
 TEST(CommentsDialog, PresetIsShownAndAnOutOfRangeCriterionFallsBack) {

@@ -374,6 +374,19 @@ TEST_F(ChartFrmTest, HandleClosesTheWindowForGood) {
     EXPECT_THROW(handle->ASounding(), std::logic_error);
 }
 
+TEST_F(ChartFrmTest, ZeroPageCaptionBecomesTheWindowCaption) {
+    QMdiArea area;
+    auto* window = new TChartFrm(Context, Settings);
+    area.addSubWindow(window);
+    area.show();
+    Settle();
+    auto handle = MakeSoundingWindowHandle(*window);
+    handle->ZeroPageView().SetCaption("Zero values C10.CON Zero values");
+    Settle();
+    EXPECT_EQ(window->windowTitle(), "Zero values C10.CON Zero values");
+    EXPECT_EQ(area.subWindowList().front()->windowTitle(), "Zero values C10.CON Zero values");
+}
+
 TEST_F(ChartFrmTest, SaveCurrentEmitsAndFollowsTheCore) {
     TChartFrm& window = Show();
     int clicks = 0;

@@ -1,10 +1,13 @@
 #include "display/CptInfoPageWidget.h"
 
 #include "FindChild.h"
+#include "display/NumberFieldGuard.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -234,34 +237,56 @@ TEST(InfoPageWidget, TestTypeAndPorePressureFollowEachOther) {
     EXPECT_FALSE(page.Fields().UsePorePressure);
 }
 
-TEST(InfoPageWidget, NumberFieldsTakeOnlyWhatTheKeyRuleAllows) {
+TEST(InfoPageWidget, NumberFieldsTakeEitherDecimalMarkAndSayWhatTheyRefuse) {
     struct TCase {
-        char Separator;
         const char* Typed;
         const char* Kept;
+        // The page's message after typing; empty when nothing was refused.
+        const char* Problem;
     };
     const TCase cases[] = {
-        {'.', "1.5.2", "1.52"},  // a second separator is refused
-        {',', "-1,5x,", "-1,5"}, // letters and the other separator too
-        {'.', "3+-", "3"},       // a sign only in front
-        {',', "1.5", "15"},
+        {"1,5", "1,5", ""},
+        {"1.5", "1.5", ""},
+        {"1.5,", "1.5", "\"1.5,\" is not a number"}, // one decimal mark of either kind
+        {"3+-", "3", "\"3-\" is not a number"},      // a sign only in front
+        {"2x", "2", "\"2x\" is not a number"},
     };
     for (const TCase& c : cases) {
         TCptInfoPageWidget page;
-        page.SetDecimalSeparator(c.Separator);
         auto* ground = Find<QLineEdit>(page, "GroundLevel");
         ground->clear();
         QTest::keyClicks(ground, QString::fromLatin1(c.Typed));
         EXPECT_EQ(ground->text(), QString::fromLatin1(c.Kept)) << c.Typed;
+        if (*c.Problem != '\0') {
+            EXPECT_TRUE(page.NumberProblem().startsWith(QString::fromLatin1(c.Problem))) << c.Typed;
+        }
+        EXPECT_EQ(page.NumberProblem().isEmpty(), *c.Problem == '\0') << c.Typed;
+        EXPECT_EQ(Shown(page, "NumberProblem"), *c.Problem != '\0') << c.Typed;
+        EXPECT_EQ(ground->toolTip(), page.NumberProblem()) << c.Typed;
+        EXPECT_EQ(TNumberFieldGuard::ShowsProblem(ground), *c.Problem != '\0') << c.Typed;
+        // Leaving the field, or the next accepted key, clears the refusal.
+        QFocusEvent focusOut(QEvent::FocusOut);
+        QApplication::sendEvent(ground, &focusOut);
+        EXPECT_TRUE(page.NumberProblem().isEmpty()) << c.Typed;
+        QTest::keyClicks(ground, QStringLiteral("+"));
+        QTest::keyClicks(ground, QStringLiteral("0"));
+        EXPECT_TRUE(page.NumberProblem().isEmpty()) << c.Typed;
     }
 
-    // Typing over a selected separator may put one back.
+    // A pasted text that is no number keeps the field red until it is one.
     TCptInfoPageWidget page;
     auto* depth = Find<QLineEdit>(page, "PredrillDepth");
-    depth->setText(QStringLiteral("1.5"));
+    depth->setText(QStringLiteral("abc2.5"));
+    EXPECT_TRUE(TNumberFieldGuard::ShowsProblem(depth));
+    EXPECT_TRUE(page.NumberProblem().startsWith(QStringLiteral("\"abc2.5\" is not a number")));
+    depth->setText(QStringLiteral("2.5"));
+    EXPECT_FALSE(TNumberFieldGuard::ShowsProblem(depth));
+    EXPECT_FALSE(Shown(page, "NumberProblem"));
+
+    // Typing over a selected decimal mark may put one back.
     depth->setSelection(1, 1);
-    QTest::keyClicks(depth, QStringLiteral("."));
-    EXPECT_EQ(depth->text(), QStringLiteral("1.5"));
+    QTest::keyClicks(depth, QStringLiteral(","));
+    EXPECT_EQ(depth->text(), QStringLiteral("2,5"));
 }
 
 TEST(InfoPageWidget, FileNameTypingStopsAtItsLength) {

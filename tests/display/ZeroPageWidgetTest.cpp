@@ -4,11 +4,14 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <utility>
 
@@ -35,6 +38,30 @@ TEST(ZeroPageWidget, GridShowsCellsAndGrowsForExtraChannels) {
     page.ClearGrid();
     EXPECT_TRUE(page.CellText(1, 2).isEmpty());
     EXPECT_TRUE(page.CellText(3, 12).isEmpty());
+}
+
+// The page asks 7 pixels a character; wider letters in the screen font must
+// neither cut a header to "St…" nor break a value from its unit.
+TEST(ZeroPageWidget, ColumnsFitTheirTextsInTheScreenFont) {
+    TZeroPageWidget page;
+    auto* grid = Find<QTableWidget>(page, "ZeroGrid");
+    page.SetCell(7, 0, "Start");
+    page.SetCell(7, 2, "12.5 mV");
+    page.SetCell(3, 1, "calibration [mV]");
+    page.SetCell(3, 2, "-0.25 mV ");
+    for (const auto& [col, shortest] :
+         {std::pair{7, "12.5 mV"}, std::pair{3, "calibration [mV]"}}) {
+        page.SetColumnWidth(col, static_cast<int>(std::strlen(shortest)) * 7);
+        const QFontMetrics metrics(grid->item(2, col)->font());
+        EXPECT_GT(grid->columnWidth(col), metrics.horizontalAdvance(QString::fromLatin1(shortest)))
+            << col;
+    }
+    EXPECT_FALSE(grid->wordWrap());
+    // A wider estimate stays; an empty column stays empty.
+    page.SetColumnWidth(7, 500);
+    EXPECT_EQ(grid->columnWidth(7), 500);
+    page.SetColumnWidth(6, 0);
+    EXPECT_EQ(grid->columnWidth(6), 0);
 }
 
 // The deviations behind the colour change with the values: a cell set earlier

@@ -39,7 +39,7 @@ public:
     void SetDataCallback(TDataCallback callback) override { FData = std::move(callback); }
     void SetErrorCallback(TErrorCallback callback) override { FError = std::move(callback); }
     void SetDrainedCallback(TDrainedCallback callback) override { FDrained = std::move(callback); }
-    std::string DeviceName() const override { return "fake"; }
+    std::string DeviceName() const override { return Device; }
 
     // As if the bytes arrived on the wire.
     void Receive(std::string_view bytes) {
@@ -58,6 +58,8 @@ public:
     }
 
     bool CanOpen = true;
+    // What DeviceName reports.
+    std::string Device = "fake";
     int OpenCount = 0;
     std::size_t OutputFreeBytes = 4096;
     std::string Written;

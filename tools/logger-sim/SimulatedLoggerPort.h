@@ -36,7 +36,7 @@ public:
     void SetDataCallback(TDataCallback callback) override { FData = std::move(callback); }
     void SetErrorCallback(TErrorCallback callback) override { FError = std::move(callback); }
     void SetDrainedCallback(TDrainedCallback callback) override { FDrained = std::move(callback); }
-    std::string DeviceName() const override { return "sim"; }
+    std::string DeviceName() const override { return std::string(SimulatedDeviceName); }
 
     TSimulatedLogger& Logger() { return *FLogger; }
     // True when bytes get through in both directions right now.
