@@ -41,4 +41,9 @@ void TSoundingStateDoor::AddObserver(TSoundingStateObserver observer) {
         FObservers.push_back(std::move(observer));
 }
 
+bool IsSavingAtEndOfTest(TSoundingStates state) {
+    return state >= TSoundingStates::sdSaveData_atEnd &&
+           state <= TSoundingStates::sd_CopyInfoToCurrentCpt;
+}
+
 } // namespace terravox

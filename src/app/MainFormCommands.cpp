@@ -88,7 +88,12 @@ void TMainAppForm::CreateCommands() {
     for (TMainCommand command : FUnavailable) {
         FCommands[command]->setEnabled(false);
         FCommands[command]->setToolTip(Text(kNotAvailableYet));
+        FCommands[command]->setStatusTip(Text(kNotAvailableYet));
     }
+    // Qt shows tooltips only in the active window; a grey command must say
+    // why also while the operator's eyes come from another window (a second
+    // screen, the logger's own program, a desktop without a window manager).
+    setAttribute(Qt::WA_AlwaysShowToolTips);
 }
 
 void TMainAppForm::CreateProjectsMenu() {
@@ -239,7 +244,8 @@ void TMainAppForm::OpenCptFiles(const QStringList& fileNames) {
     // running test's window does; Cascade and Tile arrange them on request.
     for (const QString& fileName : fileNames) {
         if (OpenCptFile(fileName) == nullptr) {
-            FPrompts->Error(terravox::tr("Unknown file type."));
+            // Several files may be chosen at once: say which one was refused.
+            FPrompts->Error(terravox::tr("Unknown file type.") + "\n" + fileName.toStdString());
             return;
         }
     }

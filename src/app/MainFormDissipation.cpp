@@ -4,6 +4,7 @@
 #include "app/PpdSelectionDialog.h"
 #include "app/mainform.h"
 
+#include "base/Prompts.h"
 #include "display/ChartFrm.h"
 #include "display/DissipationChart.h"
 #include "display/QtText.h"
@@ -54,6 +55,18 @@ void TMainAppForm::ChartPpdOpenMenuItemClick() {
 
 void TMainAppForm::OpenDissFiles(const QStringList& files, const TPpdChooser& choose) {
     for (const QString& fileName : files) {
+        const std::filesystem::path path(fileName.toStdString());
+        // Dissipation files of the other formats have no reader in this
+        // version; such a file, like a sounding without tests, ends the
+        // command with a word instead of an empty chart.
+        const std::vector<std::string> lines =
+            IsItATVXLogfileFile(path) ? NumberOfPPDsTVXlogfile(path, FContext.DecimalSeparator)
+                                      : std::vector<std::string>{};
+        if (lines.empty()) {
+            FPrompts->Information(terravox::tr("This file holds no dissipation test.") + "\n" +
+                                  path.string());
+            return;
+        }
         // The window is not a sounding on screen: the commands that walk
         // ChartFormList leave it alone.
         TChartFrm* form = NewChartForm();
@@ -70,15 +83,6 @@ void TMainAppForm::OpenDissFiles(const QStringList& files, const TPpdChooser& ch
         TPPDTest test;
         test.Sounding = &sounding;
 
-        const std::filesystem::path path(fileName.toStdString());
-        // Dissipation files of the other formats have no reader in this
-        // version; such a file ends the command as an unreadable one does.
-        if (!IsItATVXLogfileFile(path))
-            return;
-        const std::vector<std::string> lines =
-            NumberOfPPDsTVXlogfile(path, FContext.DecimalSeparator);
-        if (lines.empty())
-            return;
         const std::optional<int> chosen = choose(lines);
         if (!chosen || *chosen < 1 || static_cast<std::size_t>(*chosen) > lines.size())
             return;

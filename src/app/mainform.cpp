@@ -280,6 +280,13 @@ void TMainAppForm::ConnectTestWindow(TChartFrm& form) {
 
 void TMainAppForm::ShowStateDescription(const std::string& text) {
     FStatePanel->setText(QString::fromStdString(text));
+    // The end-of-test steps take a few seconds with every command grey: say why.
+    const bool saving = FProcedure && IsSavingAtEndOfTest(FProcedure->SoundingStates());
+    if (saving)
+        statusBar()->showMessage(QString::fromStdString(terravox::tr("Saving…")));
+    else if (FSavingShown)
+        statusBar()->clearMessage();
+    FSavingShown = saving;
 }
 
 void TMainAppForm::ShowEndOfTestInstructions(bool visible) {

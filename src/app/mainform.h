@@ -96,7 +96,7 @@ public:
     QAction& InformationAction() const { return *FInformationAction; }
     QMenu& ProjectsMenu() const { return *FProjectsMenu; }
     // "Open cpt" with the files already chosen; the first file no reader
-    // takes ends the command with "Unknown file type.".
+    // takes ends the command with "Unknown file type." and the file's name.
     void OpenCptFiles(const QStringList& fileNames);
     // One file into a new window; nullptr when no reader took it.
     TChartFrm* OpenCptFile(const QString& FileName);
@@ -180,6 +180,8 @@ private:
     std::unique_ptr<ISerialPort> FLoggerPort;
     std::unique_ptr<ISerialPort> FDepthSensorPort;
     bool FSimulatedLogger = false;
+    // The status bar says "Saving…" for the end-of-test steps.
+    bool FSavingShown = false;
     TCommentsDialog* FOwnCommentsDialog = nullptr;
     std::unique_ptr<TCableProblemWindow> FCableWindow;
     std::unique_ptr<TZeroValuesFileReader> FZeroValuesReader;

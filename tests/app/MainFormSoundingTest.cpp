@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 
@@ -127,7 +128,17 @@ TEST(MainFormSounding, AWholeSimulatedSoundingThroughTheWindows) {
                          "version.\nCopy to removable media is not available in this version.");
     world.Prompts.Expect(TPromptKind::pkInformation, "Cpt is finished.");
     QTest::mouseClick(&Child<QPushButton>(*window, "ZeroReadingButton"), Qt::LeftButton);
-    ASSERT_TRUE(RunUntil(world, TSoundingStates::sdIdle));
+    // While the files are written every command is grey; the status bar says why.
+    bool savingShown = false;
+    for (int t = 0; t < 20000 && form.Procedure().SoundingStates() != TSoundingStates::sdIdle;
+         t += 100) {
+        world.Advance(100);
+        savingShown |= form.statusBar()->currentMessage() == QStringLiteral("Saving…");
+    }
+    ASSERT_EQ(form.Procedure().SoundingStates(), TSoundingStates::sdIdle);
+    EXPECT_TRUE(savingShown);
+    world.Advance(500);
+    EXPECT_TRUE(form.statusBar()->currentMessage().isEmpty());
     EXPECT_TRUE(world.Prompts.Done());
     EXPECT_EQ(world.Comments.Asked, 1);
     EXPECT_TRUE(form.Command(TMainCommand::mcStartCPT).isEnabled());

@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +70,31 @@ TEST(MainAppForm, OpensWithItsCaptionCommandsAndASimulatedLoggerSaidPlainly) {
     EXPECT_EQ(QImage(png).size(), form.size());
 }
 
+// Qt keeps tooltips for the active window; the grey commands explain
+// themselves also while another window has the focus.
+TEST(MainAppForm, AGreyCommandSaysWhyOnHoverEvenWhenTheWindowIsInactive) {
+    TMainFormWorld world("tooltip");
+    TMainAppForm& form = world.Make();
+    form.show();
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_FALSE(form.isActiveWindow());
+
+    auto* bar = form.findChild<QToolBar*>(QStringLiteral("ToolBar"));
+    ASSERT_NE(bar, nullptr);
+    QWidget* button = bar->widgetForAction(&form.Command(TMainCommand::mcStartDiss));
+    ASSERT_NE(button, nullptr);
+    ASSERT_FALSE(button->isEnabled());
+    QTest::mouseMove(button, button->rect().center() - QPoint(2, 0));
+    QTest::mouseMove(button, button->rect().center());
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Not available in this version yet."));
+    EXPECT_EQ(form.Command(TMainCommand::mcStartDiss).statusTip(), QToolTip::text());
+    QToolTip::hideText();
+}
+
 TEST(MainAppForm, LoadsTheLogoPictureAndIgnoresWhatIsNotOne) {
     TMainFormWorld world("logo");
     TMainAppForm& form = world.Make();
@@ -105,7 +132,7 @@ TEST(MainAppForm, OpenCptStopsAtTheFirstFileNoReaderTakes) {
     const fs::path other = world.Root / "c.txt";
     std::ofstream(other) << "nothing\r\n";
 
-    world.Prompts.Expect(TPromptKind::pkError, "Unknown file type.");
+    world.Prompts.Expect(TPromptKind::pkError, "Unknown file type.\n" + gef.string());
     form.OpenCptFiles(QStringList{QString::fromStdString(tvo.string()),
                                   QString::fromStdString(gef.string()),
                                   QString::fromStdString(other.string())});

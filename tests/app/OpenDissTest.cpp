@@ -125,8 +125,28 @@ TEST(OpenDiss, TheChosenTestIsDrawnInAWindowOfItsOwn) {
 
 // Giving up on a file ends the command: its window stays open and empty, the
 // files after it are not opened.
-TEST(OpenDiss, NoChoiceOrNoSoundingFileEndsTheCommand) {
+TEST(OpenDiss, NoChoiceEndsTheCommand) {
     TMainFormWorld world("diss-end");
+    TMainAppForm& form = world.Make();
+    const TDissFile good;
+    for (const std::optional<int> answer : {std::optional<int>{}, std::optional<int>{3}}) {
+        const auto before = form.MdiArea().subWindowList().size();
+        TChooser chooser{answer, {}};
+        form.OpenDissFiles({good.Name(), good.Name()}, chooser.Fn());
+        EXPECT_EQ(chooser.Offered.size(), 1U);
+        ASSERT_EQ(form.MdiArea().subWindowList().size(), before + 1);
+        TChartFrm& window = NewestWindow(form);
+        EXPECT_EQ(window.ActivePage(), TChartPage::cpDissipation);
+        EXPECT_EQ(window.PPChart().PorePressurePointCount(), 0);
+        EXPECT_TRUE(window.DissipationPanelText(0, 1).isEmpty());
+    }
+    EXPECT_TRUE(form.ChartFormList().isEmpty());
+}
+
+// A file without a dissipation test this version can read says so, names
+// the file and opens no window; the files after it are not opened.
+TEST(OpenDiss, AFileWithoutTestsIsNamedAndOpensNothing) {
+    TMainFormWorld world("diss-none");
     TMainAppForm& form = world.Make();
     const TDissFile good;
     TTvoWorld bare;
@@ -134,32 +154,15 @@ TEST(OpenDiss, NoChoiceOrNoSoundingFileEndsTheCommand) {
     const fs::path other = world.Root / "notes.txt";
     std::ofstream(other) << "[General]\r\nSoftware_version=x\r\n";
 
-    const struct {
-        const char* Name;
-        QString File;
-        std::optional<int> Answer;
-        std::size_t Asked;
-    } cases[] = {
-        {"cancel", good.Name(), std::nullopt, 1},
-        {"out of the list", good.Name(), 3, 1},
-        {"no tests in the file", QString::fromStdString(bare.File().string()), 1, 0},
-        {"not a sounding file", QString::fromStdString(other.string()), 1, 0},
-        {"missing file", QString::fromStdString((world.Root / "gone.TVO").string()), 1, 0},
-    };
-    for (const auto& c : cases) {
-        const auto before = form.MdiArea().subWindowList().size();
-        TChooser chooser{c.Answer, {}};
-        form.OpenDissFiles({c.File, good.Name()}, chooser.Fn());
-        EXPECT_EQ(chooser.Offered.size(), c.Asked) << c.Name;
-        ASSERT_EQ(form.MdiArea().subWindowList().size(), before + 1) << c.Name;
-        TChartFrm& window = NewestWindow(form);
-        EXPECT_EQ(window.windowTitle(), c.File) << c.Name;
-        EXPECT_EQ(window.ActivePage(), TChartPage::cpDissipation) << c.Name;
-        EXPECT_EQ(window.PPChart().PorePressurePointCount(), 0) << c.Name;
-        EXPECT_EQ(window.PPChart().qcPointCount(), 0) << c.Name;
-        EXPECT_TRUE(window.DissipationPanelText(0, 1).isEmpty()) << c.Name;
+    for (const fs::path& file : {bare.File(), other, world.Root / "gone.TVO"}) {
+        TChooser chooser{1, {}};
+        world.Prompts.Expect(TPromptKind::pkInformation,
+                             "This file holds no dissipation test.\n" + file.string());
+        form.OpenDissFiles({QString::fromStdString(file.string()), good.Name()}, chooser.Fn());
+        EXPECT_TRUE(world.Prompts.Done()) << file;
+        EXPECT_TRUE(chooser.Offered.empty()) << file;
+        EXPECT_TRUE(form.MdiArea().subWindowList().isEmpty()) << file;
     }
-    EXPECT_TRUE(form.ChartFormList().isEmpty());
 }
 
 // The menu item asks for files in the project folder; nothing chosen, no

@@ -53,6 +53,7 @@ TEST(InfoCommand, PrintsTheSoundingAsJson) {
     for (const char* expected :
          {"\"Jobnumber\": \"P-2026-17\"", "\"StartDate\": \"13-12-2026\"",
           "\"StartTime\": \"09:05:07\"", "\"PreDrill_m\": 0.5", "\"WaterLevel\": \"1.5\"",
+          "\"StopCriterion\": \"Obstacle\"", "\"Comments\": \"Stiff layer at 2 m\"",
           "\"ConeType\": \"C10-CFP.4711\"", "\"ConeSignals\": \"CFP\"",
           "\"CalDate\": \"15-03-2021\"",
           "\"Ident\": \"qc\",\n      \"Unit\": \"MPa\",\n      \"Title\": \"qc   [MPa]\",\n"

@@ -139,6 +139,8 @@ int RunInfoCommand(const std::vector<std::string>& args, TCliStreams streams) {
         .Number("PreDrill_m", StrToFloatDef(preDrill, 0.0))
         .Number("GroundLevel", static_cast<double>(sounding.GroundLevel))
         .Text("WaterLevel", ini.ReadString("Test info", "Depth to the groundwater table", ""))
+        .Text("StopCriterion", ini.ReadString("Test info", "Stop_criteria", ""))
+        .Text("Comments", ini.ReadString("Test info", "Observations done in the test", ""))
         .Add("ConeInformation", ConeJson(sounding, settings))
         .Add("Signals", SignalsJson(sounding))
         .Add("Dissipation", DissipationJson(file));
