@@ -65,6 +65,10 @@ TSimulatedRigPanel* TSimulatedRigPanel::ForPort(ISerialPort& port, QWidget* pare
     return new TSimulatedRigPanel(simulated->Logger(), parent);
 }
 
+void TSimulatedRigPanel::UseCone(const TCpt& cone) {
+    FLogger.SetCone(loggersim::TConeResponse::ForCone(cone));
+}
+
 void TSimulatedRigPanel::Push() {
     FLogger.SetMotion(loggersim::TRigMotion::rmPushing);
     ShowMotion();

@@ -10,6 +10,7 @@ class QTimer;
 namespace terravox {
 
 class ISerialPort;
+class TCpt;
 
 namespace loggersim {
 class TSimulatedLogger;
@@ -29,6 +30,8 @@ public:
     void Hold();
     void Pull();
     void SetSpeed(double cmPerS);
+    // The simulated cone reads the soil through `cone`'s calibrations.
+    void UseCone(const TCpt& cone);
     QString DepthText() const;
 
 private:

@@ -232,8 +232,12 @@ std::unique_ptr<ISoundingWindow> TMainAppForm::CreateSoundingWindow() {
 void TMainAppForm::ConnectTestWindow(TChartFrm& form) {
     TSoundingProcedure& procedure = *FProcedure;
     TCptInfoPageWidget& info = form.InfoPage();
-    connect(&info, &TCptInfoPageWidget::nextClicked, this,
-            [&procedure] { procedure.NextInfoButtonClick(); });
+    connect(&info, &TCptInfoPageWidget::nextClicked, this, [this, &procedure] {
+        // The simulated rig answers with the cone of the test about to start.
+        if (FSimulatedRig != nullptr)
+            FSimulatedRig->UseCone(*FCurrentCPT);
+        procedure.NextInfoButtonClick();
+    });
     connect(&info, &TCptInfoPageWidget::stopClicked, this,
             [&procedure] { procedure.StopInfoButtonClick(); });
     connect(&info, &TCptInfoPageWidget::projectNumberEdited, this, [&procedure] {

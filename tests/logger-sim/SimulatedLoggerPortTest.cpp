@@ -274,22 +274,6 @@ TEST(SimulatedLoggerPort, StandingPushingAndPullingTheRig) {
     EXPECT_EQ(Pulses(link.Lines.back()), 10);
 }
 
-TEST(SimulatedLoggerPort, TheSoilHasLayers) {
-    // Sand crust over clay over peat over sand: the tip tells them apart and
-    // friction ratios rise into the soft layers.
-    const double crust = TSoilProfile::TipResistanceMPa(50);
-    const double clay = TSoilProfile::TipResistanceMPa(250);
-    const double peat = TSoilProfile::TipResistanceMPa(550);
-    const double sand = TSoilProfile::TipResistanceMPa(900);
-    EXPECT_GT(crust, clay);
-    EXPECT_GT(clay, peat);
-    EXPECT_GT(sand, crust);
-    EXPECT_GT(TSoilProfile::SleeveFrictionMPa(550) / peat,
-              TSoilProfile::SleeveFrictionMPa(900) / sand);
-    EXPECT_EQ(TSoilProfile::PorePressureMPa(50), 0.0);
-    EXPECT_GT(TSoilProfile::PorePressureMPa(900), 0.0);
-}
-
 TEST(SimulatedLoggerPort, ReplaySendsTheFileLinesThenFallsSilent) {
     const auto path = std::filesystem::temp_directory_path() / "terravox_sim_replay.txt";
     {

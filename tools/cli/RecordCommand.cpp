@@ -141,6 +141,8 @@ int RunRecordCommand(const std::vector<std::string>& args, TCliStreams streams) 
         config.Resolution = loggersim::ResolutionFor(settings.CountsTo_mV);
         auto simulated = std::make_unique<loggersim::TSimulatedLoggerPort>(driver->Time(), config);
         rig = &simulated->Logger();
+        // The settings' cone is the one the recording uses.
+        rig->SetCone(loggersim::TConeResponse::ForCone(currentCpt));
         if (profile)
             rig->SetProfile(std::move(*profile));
         port = std::move(simulated);

@@ -242,7 +242,7 @@ std::string TSimulatedLogger::MakeLineBody() {
     if (FCableBreak)
         millivolts.fill(kCableBreakMillivolts);
     else if (FMotion == TRigMotion::rmPushing)
-        millivolts = TSoilProfile::Loaded(FDepthCm);
+        millivolts = FCone.Millivolts(FSoil.At(FDepthCm));
     else
         millivolts = TSoilProfile::Unloaded();
 

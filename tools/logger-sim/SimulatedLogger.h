@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ConeResponse.h"
 #include "SimulatedProfile.h"
+#include "SoilProfile.h"
 #include "base/TimeSource.h"
 #include "model/LoggerProfiles.h"
 
@@ -10,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace terravox::loggersim {
@@ -71,6 +74,12 @@ public:
     void SetSpeed(double cmPerS);
     double DepthCm();
     std::int64_t PulseCount();
+    // The ground the rig pushes into (the default seed's unless set).
+    void SetSoil(TSoilProfile soil) { FSoil = std::move(soil); }
+    const TSoilProfile& Soil() const { return FSoil; }
+    // The cone on the rig: its channels answer the soil through its
+    // calibrations (nominal sensitivities until set).
+    void SetCone(TConeResponse cone) { FCone = std::move(cone); }
 
     // Replay: while sampling, each sample sends the next of these lines
     // instead of the rig's; after the last one the logger stays silent until
@@ -134,6 +143,8 @@ private:
     bool FValveOn = false;
     std::int64_t FClockStartMs = 0;
 
+    TSoilProfile FSoil;
+    TConeResponse FCone;
     TRigMotion FMotion = TRigMotion::rmStanding;
     std::int64_t FRigUpdatedMs = 0;
     double FPulsePosition = 0.0; // pulses since the last "G", fractional
