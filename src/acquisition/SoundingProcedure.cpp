@@ -22,6 +22,8 @@
 #include "model/LoggerProfiles.h"
 #include "model/ProcessContext.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 
@@ -33,6 +35,12 @@ namespace {
 
 std::string StopQuestion() {
     return tr("You are about to stop the CPT testing procedure. Are you sure you want to stop? "
+              "Yes/No");
+}
+
+std::string CloseQuestion() {
+    return tr("A test is running. Closing the program stops the CPT testing procedure; the "
+              "sounding file keeps what was recorded. Stop the test and close the program? "
               "Yes/No");
 }
 
@@ -353,10 +361,11 @@ void TSoundingProcedure::SoundingWindowClosed() {
 
 bool TSoundingProcedure::MainWindowCloseQuery() {
     if (FActiveChartForm) {
-        if (FSeams.Prompts.Show(TPromptKind::pkWarning, StopQuestion(),
+        if (FSeams.Prompts.Show(TPromptKind::pkWarning, CloseQuestion(),
                                 {TPromptButton::pbYes, TPromptButton::pbNo}) !=
             TPromptButton::pbYes)
             return false;
+        RecordInterruptedSounding();
     }
     FMainTickTimer->Stop();
     FSeams.Settings.CountsTo_mV = FSeams.Context.CountsTo_mV;
@@ -382,6 +391,30 @@ bool TSoundingProcedure::MainWindowCloseQuery() {
     if (FSeams.Optional.Module != nullptr && FSeams.Optional.Module->Exists())
         FSeams.Optional.Module->ClosePort();
     return true;
+}
+
+void TSoundingProcedure::RecordInterruptedSounding() {
+    // From the start header to the final one the file would otherwise claim
+    // the usual end of a test.
+    static constexpr std::array unfinished{sdStarted,
+                                           sdStartPP,
+                                           sdPP,
+                                           sdDepthReached,
+                                           sdWaitForPullingRots,
+                                           sdZeroValuesEnd,
+                                           sdInfoAfter,
+                                           sd_stop_hardware_at_end};
+    if (!FSoundingFile ||
+        std::find(unfinished.begin(), unfinished.end(), SoundingStates()) == unfinished.end())
+        return;
+    try {
+        FSoundingFile->WriteInterruption(FActiveChartForm->ASounding(),
+                                         tr("Program closed during the test"));
+    } catch (const std::exception& error) {
+        FSeams.Context.Diagnostics().Exception(
+            TDiagnosticLevel::dlError, "The stop criterion of the closed test was not written",
+            error);
+    }
 }
 
 void TSoundingProcedure::DropSoundingWindow() {

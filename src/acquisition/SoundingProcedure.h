@@ -148,6 +148,7 @@ private:
     void AcceptZeroReadingAfter();
     void CommentsAfterTest();
     void DropSoundingWindow();
+    void RecordInterruptedSounding();
     void StartPPTick();
     void ShowClock();
     void SetEnabled(TMainCommand command, bool enabled);

@@ -36,6 +36,9 @@ struct TAppSettings;
 class ISoundingFileWriter : public ICptSoundingFileWriter {
 public:
     virtual void WriteCPT_TALVO_LOGFile_header(const TCpt& ASounding, bool BeforeStart) = 0;
+    // The test ends without its saving steps (the program closes): the
+    // records kept back, and a stop criterion that says why the file ends.
+    virtual void WriteInterruption(const TCpt& ASounding, const std::string& stopCriterion) = 0;
     // A data record that cannot be written is kept and written later; the
     // first failure of such an episode leaves a warning for the operator,
     // taken here by the main tick. A writer that keeps nothing back has none.

@@ -294,15 +294,27 @@ std::size_t TTvoFileWriter::PendingRecords() const {
     return FState ? FState->Pending.size() : 0;
 }
 
-void TTvoFileWriter::WriteCPT_TALVO_LOGFile_header(const TCpt& ASounding, bool BeforeStart) {
+void TTvoFileWriter::SaveHeader(const TCpt& ASounding,
+                                const std::function<void(TTvoFileStore&)>& edit) {
     const TDecimalSeparatorScope separator(FSeams.Context, '.');
     TState& state = StateFor(ASounding);
     // The records come first: the header never waits for them, nor they for it.
     WritePending(state);
     TTvoFileStore& store = state.Store;
     store.Sync();
-    TIniFile& ini = store.Model();
     try {
+        edit(store);
+        store.Save();
+    } catch (const std::exception&) {
+        // What is in memory is not on disk: start from the file next time.
+        store.Invalidate();
+        throw;
+    }
+}
+
+void TTvoFileWriter::WriteCPT_TALVO_LOGFile_header(const TCpt& ASounding, bool BeforeStart) {
+    SaveHeader(ASounding, [&](TTvoFileStore& store) {
+        TIniFile& ini = store.Model();
         WriteTestInfo(ASounding, FSeams.Settings, BeforeStart, ini);
         if (TCalDevice* device = FSeams.CalDevice; device != nullptr) {
             // The device names the file its calibration is in while it is written.
@@ -328,12 +340,13 @@ void TTvoFileWriter::WriteCPT_TALVO_LOGFile_header(const TCpt& ASounding, bool B
             store.SetTail(tvo::Data);
             store.SetTailSamples("0");
         }
-        store.Save();
-    } catch (const std::exception&) {
-        // What is in memory is not on disk: start from the file next time.
-        store.Invalidate();
-        throw;
-    }
+    });
+}
+
+void TTvoFileWriter::WriteInterruption(const TCpt& ASounding, const std::string& stopCriterion) {
+    SaveHeader(ASounding, [&](TTvoFileStore& store) {
+        store.Model().WriteString(tvo::TestInfo, tvo::StopCriteria, stopCriterion);
+    });
 }
 
 void TTvoFileWriter::WriteDataRecord(const TCpt& ASounding, std::string_view RawDigString,

@@ -6,6 +6,7 @@
 #include "model/CPTclass.h"
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace terravox {
+
+class TTvoFileStore;
 
 class IFileMedium;
 class TCalDevice;
@@ -56,6 +59,10 @@ public:
     // zero reading before the test is accepted) writes "N.A." for the times
     // at the end and the zero values after the test, and "Samples" = 0.
     void WriteCPT_TALVO_LOGFile_header(const TCpt& ASounding, bool BeforeStart);
+    // The records kept back and `stopCriterion` as the test's stop criterion,
+    // the rest of the header as it stands: a test that ends without its
+    // saving steps has no end time or zero reading to write.
+    void WriteInterruption(const TCpt& ASounding, const std::string& stopCriterion);
     // One data record (WriteCPT_TALVO_LOGFile_dataline), with the records
     // kept back before it; never throws for a write that fails.
     void WriteDataRecord(const TCpt& ASounding, std::string_view RawDigString, double Depth,
@@ -79,6 +86,9 @@ private:
     // Writes the kept records; throws as the store does.
     void WritePending(TState& state);
     void NoteWriteFailure(const TState& state, const std::exception& error);
+    // The kept records, then `edit` on the header in memory, saved whole; a
+    // failure throws and the file is read again next time.
+    void SaveHeader(const TCpt& ASounding, const std::function<void(TTvoFileStore&)>& edit);
 
     TTvoWriterSeams FSeams;
     std::unique_ptr<IFileMedium> FLocalDisk;

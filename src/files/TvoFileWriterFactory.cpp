@@ -12,6 +12,9 @@ public:
     void WriteCPT_TALVO_LOGFile_header(const TCpt& ASounding, bool BeforeStart) override {
         FWriter.WriteCPT_TALVO_LOGFile_header(ASounding, BeforeStart);
     }
+    void WriteInterruption(const TCpt& ASounding, const std::string& stopCriterion) override {
+        FWriter.WriteInterruption(ASounding, stopCriterion);
+    }
     void WriteDataRecord(const TCpt& ASounding, std::string_view RawDigString, double Depth,
                          double PenetrationLength) override {
         FWriter.WriteDataRecord(ASounding, RawDigString, Depth, PenetrationLength);

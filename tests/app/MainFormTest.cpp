@@ -274,7 +274,8 @@ TEST(MainAppForm, ClosingDuringATestAsksAndNoKeepsTheProgram) {
     form.Command(TMainCommand::mcStartCPT).trigger();
     ASSERT_EQ(form.Procedure().SoundingStates(), TSoundingStates::sdInfo);
     const std::string question =
-        "You are about to stop the CPT testing procedure. Are you sure you want to stop? Yes/No";
+        "A test is running. Closing the program stops the CPT testing procedure; the sounding "
+        "file keeps what was recorded. Stop the test and close the program? Yes/No";
     world.Prompts.Expect(TPromptKind::pkWarning, question, TPromptButton::pbNo);
     EXPECT_FALSE(form.close());
     EXPECT_EQ(form.ChartFormList().size(), 1);

@@ -220,20 +220,30 @@ TEST(ProcedureCommands, ClosingTheProgramDuringATestAsksFirstThenSavesAndCloses)
     TProcedureWorld w;
     TSoundingProcedure& p = w.Make();
     ASSERT_NO_FATAL_FAILURE(w.RunToRecording());
-    w.Prompts.Script.Expect(TPromptKind::pkWarning, TProcedureWorld::StopQuestion,
+    w.Prompts.Script.Expect(TPromptKind::pkWarning, TProcedureWorld::CloseQuestion,
                             TPromptButton::pbNo);
     EXPECT_FALSE(p.MainWindowCloseQuery());
     EXPECT_EQ(p.SoundingStates(), sdStarted);
     EXPECT_TRUE(w.Port.IsOpen());
 
-    w.Prompts.Script.Expect(TPromptKind::pkWarning, TProcedureWorld::StopQuestion,
+    w.Prompts.Script.Expect(TPromptKind::pkWarning, TProcedureWorld::CloseQuestion,
                             TPromptButton::pbYes);
     EXPECT_TRUE(p.MainWindowCloseQuery());
     EXPECT_EQ(p.ActiveChartForm(), nullptr);
     EXPECT_EQ(w.Log.Closed, 1);
+    EXPECT_EQ(w.Calls.Count("tvo interrupted: Program closed during the test"), 1);
     EXPECT_FALSE(w.Port.IsOpen());
     EXPECT_TRUE(std::filesystem::exists(w.Folder / "Terravox.ini"));
     EXPECT_TRUE(w.Prompts.Script.Done());
+
+    // On the information page there is no sounding file to mark.
+    TProcedureWorld info;
+    TSoundingProcedure& q = info.Make();
+    q.StartCPTClick();
+    info.Prompts.Script.Expect(TPromptKind::pkWarning, TProcedureWorld::CloseQuestion,
+                               TPromptButton::pbYes);
+    EXPECT_TRUE(q.MainWindowCloseQuery());
+    EXPECT_TRUE(info.Prompts.Script.Done());
 
     // Between tests nothing is asked.
     TProcedureWorld idle;

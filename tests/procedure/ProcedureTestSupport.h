@@ -245,6 +245,9 @@ public:
     void WriteCPT_TALVO_LOGFile_header(const TCpt& /*sounding*/, bool BeforeStart) override {
         FLog.Call(BeforeStart ? "tvo start" : "tvo final");
     }
+    void WriteInterruption(const TCpt& /*sounding*/, const std::string& stopCriterion) override {
+        FLog.Call("tvo interrupted: " + stopCriterion);
+    }
     void WriteDataRecord(const TCpt&, std::string_view, double, double) override { ++Records; }
     int Records = 0;
 
@@ -398,6 +401,9 @@ struct TProcedureWorld {
 
     static inline const std::string StopQuestion =
         "You are about to stop the CPT testing procedure. Are you sure you want to stop? Yes/No";
+    static inline const std::string CloseQuestion =
+        "A test is running. Closing the program stops the CPT testing procedure; the sounding "
+        "file keeps what was recorded. Stop the test and close the program? Yes/No";
 
     // Advances the clock in 100 ms steps until `state` or `limitMs`.
     bool RunUntil(TSoundingStates state, int limitMs = 20000) {

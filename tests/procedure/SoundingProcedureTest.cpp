@@ -471,5 +471,27 @@ TEST(SoundingProcedure, AWholeSoundingLeavesItsOwnSoundingFileComplete) {
     EXPECT_TRUE(w.Prompts.Script.Done());
 }
 
+// Closing the program in the middle of a push ends the file with every
+// sample so far and a stop criterion that says so, not the usual end.
+TEST(SoundingProcedure, ClosingDuringAPushLeavesAnHonestSoundingFile) {
+    TProcedureWorld w;
+    TSoundingProcedure& p = w.Make();
+    TTvoFileWriterFactory tvo(w.Context, w.Settings, nullptr);
+    p.SetSoundingFileFactory(&tvo);
+    ASSERT_NO_FATAL_FAILURE(w.RunToRecording());
+    w.Port.Logger().SetMotion(loggersim::TRigMotion::rmPushing);
+    w.Time.Advance(3000);
+    const std::size_t samples = w.SoundingQc().ValueList().size();
+    ASSERT_GT(samples, 0u);
+    w.Prompts.Script.Expect(TPromptKind::pkWarning, TProcedureWorld::CloseQuestion,
+                            TPromptButton::pbYes);
+    ASSERT_TRUE(p.MainWindowCloseQuery());
+
+    const auto file = std::filesystem::path(TCpt::GetTALVOName(w.CurrentCPT.FileName));
+    EXPECT_EQ(IniValue(file, tvo::TestInfo, tvo::StopCriteria), "Program closed during the test");
+    EXPECT_EQ(IniValue(file, "Data", "C" + std::to_string(samples)).rfind("CPT data;", 0), 0u);
+    EXPECT_TRUE(w.Prompts.Script.Done());
+}
+
 } // namespace
 } // namespace terravox
