@@ -51,7 +51,6 @@ private:
     std::vector<TSoundingStateObserver> FObservers;
 };
 
-
 // The steps after the comments on the test that write its files, logs and
 // settings, one per tick, while the commands stay disabled.
 bool IsSavingAtEndOfTest(TSoundingStates state);
