@@ -139,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TManualTimeSource time;
     TPrompts prompts;
     TView view;
-    TSoundingStates states = state;
+    TSoundingStateDoor states{state};
     TProcessContext context;
     TAppSettings settings;
     settings.InvertDepthPuls = (flags & 1u) != 0;

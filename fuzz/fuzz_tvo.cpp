@@ -1,7 +1,6 @@
 // Arbitrary bytes as a sounding file: no reader may crash or run away with a
 // damaged count, and the writer must turn whatever it finds into a file whose
 // header reads back.
-#include "acquisition/SoundingStates.h"
 #include "base/IniFile.h"
 #include "base/TextFile.h"
 #include "files/TVXLogFile.h"
@@ -86,8 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The writer takes the file as it finds it and leaves a sounding file.
     TProcessContext context;
     const TAppSettings settings;
-    const TSoundingStates state = TSoundingStates::sdZeroCal;
-    TTvoFileWriter writer(TTvoWriterSeams{context, settings, state, nullptr});
+    TTvoFileWriter writer(TTvoWriterSeams{context, settings, nullptr});
     TCpt sounding(context);
     sounding.FileName = (file.parent_path() / "F.GEF").string();
     writer.WriteCPT_TALVO_LOGFile_header(sounding, true);

@@ -251,7 +251,14 @@ bool ReadCalibrationInfo(TProcessContext& context, TAppSettings& settings,
         // Cones calibrated before certificates came keep the older layout;
         // a module is still mounted behind them.
         coneRead = true;
-        coneValid = ReadOlderLayoutCone(context, settings, *CalDevice, *ACpt, ConeFname);
+        try {
+            coneValid = ReadOlderLayoutCone(context, settings, *CalDevice, *ACpt, ConeFname);
+        } catch (const TCalDateError& error) {
+            // A cone whose date cannot be read is refused like any damaged file.
+            context.Diagnostics().Exception(TDiagnosticLevel::dlError, "The cone file is refused",
+                                            error, ConeFname);
+            coneValid = false;
+        }
     }
     const std::size_t coneSignals = ACpt->SignalList().Count();
     const bool moduleRead = ReadModuleFile(context, settings, CalDevice.get(), ACpt, Modulefile);
@@ -275,16 +282,7 @@ bool ReadCalibrationInfo(TProcessContext& context, TAppSettings& settings,
 bool LoadInstrument(TProcessContext& context, TAppSettings& settings,
                     std::unique_ptr<TCalDevice>& CalDevice, TCpt& ACpt,
                     const std::string& ConeFname, const std::string& Modulefile) {
-    bool accepted = false;
-    try {
-        accepted = ReadCalibrationInfo(context, settings, CalDevice, &ACpt, ConeFname, Modulefile);
-    } catch (const TCalDateError& error) {
-        // A cone whose date cannot be read is refused like any damaged file.
-        context.Diagnostics().Exception(TDiagnosticLevel::dlError, "The cone file is refused",
-                                        error, ConeFname);
-        accepted = false;
-    }
-    if (accepted) {
+    if (ReadCalibrationInfo(context, settings, CalDevice, &ACpt, ConeFname, Modulefile)) {
         return true;
     }
     // Nothing of a refused instrument may reach a test: no signals to record

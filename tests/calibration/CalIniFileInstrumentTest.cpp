@@ -209,6 +209,8 @@ TEST_F(CalIniFileInstrument, UnreadableOlderDateIsAnError) {
         const std::string file = Copy("cone_older.cal", "bad.cal");
         Edit(file, "General", "Calibration_Date", date);
         EXPECT_THROW(LoadBasic(file), TCalDateError) << date;
+        // The instrument reader refuses it instead of letting the error out.
+        EXPECT_FALSE(Load(file, "")) << date;
     }
     TIniFile ini;
     EXPECT_DOUBLE_EQ(ReadCalfileCalDateBasicFormat(ini), 0.0); // 30-12-1899
