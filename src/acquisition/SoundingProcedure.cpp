@@ -7,13 +7,13 @@
 #include "acquisition/DigitiserHiddenFrm.h"
 #include "acquisition/LiveValues.h"
 #include "acquisition/LoggerDetection.h"
-#include "acquisition/SoundingProcedureSteps.h"
 #include "acquisition/ZeroPage.h"
 #include "acquisition/ZeroReading.h"
 #include "acquisition/alarm.h"
 #include "base/DateTime.h"
 #include "base/Diagnostics.h"
 #include "base/Prompts.h"
+#include "base/ScopedFlag.h"
 #include "base/TimeSource.h"
 #include "base/Translate.h"
 #include "calibration/CalIniFile.h"
@@ -156,7 +156,7 @@ void TSoundingProcedure::MainTickTimerTimer() {
     // A box or dialog of a step keeps the tick running underneath it; the
     // step must not run again (and stack another box) until it is closed.
     if (!FStepRunning) {
-        const TStepGuard running(FStepRunning);
+        const TScopedFlag running(FStepRunning);
         const TSoundingStates step = SoundingStates();
         try {
             const bool betweenTests = step == sdIdle || step == sdInfo;
@@ -185,7 +185,7 @@ void TSoundingProcedure::ShowCalFileDamagedOnce() {
     if (!FSeams.Settings.CalFileCorruptOrDamaged || FCalFileMessageShown || FStepRunning)
         return;
     FCalFileMessageShown = true;
-    const TStepGuard showing(FStepRunning);
+    const TScopedFlag showing(FStepRunning);
     FSeams.Prompts.Error(tr(CalFileDamagedText));
 }
 
@@ -197,7 +197,7 @@ void TSoundingProcedure::ShowSoundingFileWarning() {
     const std::optional<std::string> warning = FSoundingFile->TakeWriteWarning();
     if (!warning)
         return;
-    const TStepGuard showing(FStepRunning);
+    const TScopedFlag showing(FStepRunning);
     FSeams.Prompts.Warning(*warning);
 }
 
@@ -455,7 +455,7 @@ void TSoundingProcedure::AcceptZeroReadingBefore() {
     if (!FZeroPage || !FActiveChartForm || ZeroCheckActive ||
         !FZeroPage->ZeroReadingBeforeComplete())
         return;
-    const TStepGuard checking(ZeroCheckActive);
+    const TScopedFlag checking(ZeroCheckActive);
     ISoundingWindow& window = *FActiveChartForm;
     window.HideProgressDialog();
     window.ZeroPageView().SetProgress(0, TZeroSampleStore::SampleCount);

@@ -5,9 +5,9 @@
 #include "acquisition/CptInfoPage.h"
 #include "acquisition/DigitiserHiddenFrm.h"
 #include "acquisition/SoundingProcedure.h"
-#include "acquisition/SoundingProcedureSteps.h"
 #include "acquisition/ZeroDriftRoutines.h"
 #include "base/Prompts.h"
+#include "base/ScopedFlag.h"
 #include "base/TimeSource.h"
 #include "base/Translate.h"
 #include "calibration/CalIniFile.h"
@@ -117,7 +117,7 @@ void TSoundingProcedure::StopHardwareAtEnd() {
     if (FSeams.Optional.Module != nullptr && FSeams.Optional.Module->Exists())
         FSeams.Optional.Module->FreeModule();
     // Stays up until the final step; a failure here lets the step run again.
-    const TStepGuard checking(ZeroCheckActive, TStepGuard::TRelease::rlOnFailure);
+    const TScopedFlag checking(ZeroCheckActive, TScopedFlag::TRelease::rlOnFailure);
     FLink->ResetAlarmValve();
     FLink->StopCommunication();
     TCpt& sounding = FActiveChartForm->ASounding();
@@ -224,7 +224,7 @@ void TSoundingProcedure::SaveDataAtEnd() {
         return;
     // Stays up after success (the state moves on); a failure lets the step
     // run again, while the copy and the e-mail already done are not repeated.
-    const TStepGuard saving(sdSaveData_atEnd_bool, TStepGuard::TRelease::rlOnFailure);
+    const TScopedFlag saving(sdSaveData_atEnd_bool, TScopedFlag::TRelease::rlOnFailure);
     if (FActiveChartForm) {
         FActiveChartForm->SetAcquisitionMode(false);
         ZeroCheckActive = false;
