@@ -1,5 +1,6 @@
 #include "files/SoundingFileChain.h"
 
+#include "../base/TempFolder.h"
 #include "model/AppSettings.h"
 #include "model/CPTclass.h"
 #include "model/ProcessContext.h"
@@ -35,21 +36,21 @@ class SoundingFileChain : public ::testing::Test {
 protected:
     void SetUp() override {
         gCalls.clear();
-        fs::create_directories(Folder);
         fs::copy_file(fs::path(TERRAVOX_FIXTURES) / "files" / "golden.TVO", Folder / "a.TVO",
                       fs::copy_options::overwrite_existing);
         // A sounding file under a GEF name is still not read: the extension decides.
         fs::copy_file(Folder / "a.TVO", Folder / "b.Gef", fs::copy_options::overwrite_existing);
         std::ofstream(Folder / "c.txt") << "not a sounding\r\n";
     }
-    void TearDown() override { fs::remove_all(Folder); }
 
     TSoundingFileKind Read(const fs::path& file, const TSoundingFileReaders& readers) {
         TCpt sounding(Context);
         return ReadSoundingFile(sounding, file, Settings, nullptr, readers);
     }
 
-    const fs::path Folder = fs::temp_directory_path() / "terravox-file-chain";
+    // Each test its own folder: the tests run in parallel processes.
+    TTempFolder Temp;
+    const fs::path Folder = Temp.Path();
     TProcessContext Context;
     TAppSettings Settings;
 };
