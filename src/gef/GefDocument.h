@@ -26,6 +26,11 @@ inline constexpr int GefMaxColumns = 1024;
 // dissipation quantity reaches.
 inline constexpr double GefDefaultVoid = -99999999.0;
 
+// A number as GEF files write them: blanks around, an optional sign, "."
+// decimals, an optional exponent ("1.2000e+000", "000040"); never NaN or
+// infinite, never the process's decimal separator.
+bool GefReadNumber(std::string_view text, double& value);
+
 // One header line: its values, unescaped, without surrounding blanks. For an
 // indexed keyword the first field is the index.
 struct TGefRecord {
@@ -43,9 +48,13 @@ public:
     // Keywords whose first value is an index, so that one record per index is
     // kept (COLUMNINFO, COLUMNVOID, MEASUREMENTTEXT, MEASUREMENTVAR, CHILD, ...).
     static bool IsIndexedKeyword(std::string_view keyword);
+    // Keywords a file may repeat without an index (COMMENT): each set adds a
+    // record, numbered from 1 in the order set, instead of replacing one.
+    static bool IsListKeyword(std::string_view keyword);
 
     // ---- Records by keyword -------------------------------------------------
-    // Sets a record, replacing the one with the same keyword (and index). The
+    // Sets a record, replacing the one with the same keyword (and index), or
+    // adding one for a list keyword. The
     // keyword is taken case-insensitively; for an indexed keyword `fields`
     // starts with the index, and a first field that is not an integer throws
     // std::invalid_argument.
@@ -105,7 +114,7 @@ public:
 
     // Writes the document as a GEF file: complete or not at all (a temporary
     // file renamed over the target). Throws TFileError when the file cannot
-    // be written, std::invalid_argument when a column has no COLUMNINFO.
+    // be written, std::invalid_argument as GefText does.
     void write_gef(const std::filesystem::path& fileName) const;
 
     // ---- Reading ------------------------------------------------------------

@@ -12,7 +12,7 @@ namespace terravox {
 class TGefDocument;
 
 // The file's bytes. Throws std::invalid_argument when a column has no
-// COLUMNINFO record.
+// COLUMNINFO record or a header line would pass the reader's 64 KiB.
 std::string GefText(const TGefDocument& document);
 
 // Header number texts: the shortest fixed "." form that reads back to the
