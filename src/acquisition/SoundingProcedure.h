@@ -72,12 +72,6 @@ public:
     // the window closed and the logger port closed then.
     bool MainWindowCloseQuery();
 
-    // The own sounding file from the next sounding on; a factory that needs
-    // the procedure's state is made after the procedure and handed over here.
-    void SetSoundingFileFactory(ISoundingFileWriterFactory* factory) {
-        FSeams.SoundingFileFactory = factory;
-    }
-
     // ---- Operations ----
 
     // One tick of the main tick (the timer calls it; tests may too).

@@ -7,6 +7,7 @@
 #include "model/CPTclass.h"
 #include "model/CptTypes.h"
 #include "model/SettingsFile.h"
+#include "model/SoundingFiles.h"
 
 #include <filesystem>
 #include <memory>
@@ -24,34 +25,8 @@ class IPrompts;
 class ISerialPort;
 class ISoundingWindowFactory;
 class ITimeSource;
-class IZeroValuesFileReader;
 class TProcessContext;
 struct TAppSettings;
-
-// ---- The own sounding file ----
-
-// The sounding file of one sounding: its header (at the start with
-// `BeforeStart`, complete at the end) and, through the sounding's outputs,
-// one data record per stored sample. Failures throw.
-class ISoundingFileWriter : public ICptSoundingFileWriter {
-public:
-    virtual void WriteCPT_TALVO_LOGFile_header(const TCpt& ASounding, bool BeforeStart) = 0;
-    // The test ends without its saving steps (the program closes): the
-    // records kept back, and a stop criterion that says why the file ends.
-    virtual void WriteInterruption(const TCpt& ASounding, const std::string& stopCriterion) = 0;
-    // A data record that cannot be written is kept and written later; the
-    // first failure of such an episode leaves a warning for the operator,
-    // taken here by the main tick. A writer that keeps nothing back has none.
-    virtual std::optional<std::string> TakeWriteWarning() { return std::nullopt; }
-};
-
-// Makes the writer for a sounding that is about to be recorded; the
-// procedure keeps it until the next sounding starts.
-class ISoundingFileWriterFactory {
-public:
-    virtual ~ISoundingFileWriterFactory() = default;
-    virtual std::unique_ptr<ISoundingFileWriter> CreateSoundingFileWriter() = 0;
-};
 
 // ---- Optional steps: each may be absent, and its step then does nothing ----
 // Writers throw on failure; the procedure shows "Mainloop error! " and tries
@@ -207,7 +182,7 @@ struct TSoundingProcedureSeams {
     ISoundingFileWriterFactory* SoundingFileFactory = nullptr;
     // Zero values from an earlier sounding or GEF file; nullptr refuses those files.
     IZeroValuesFileReader* ZeroValuesReader = nullptr;
-    TOptionalSteps Optional;
+    TOptionalSteps Optional{};
 };
 
 } // namespace terravox

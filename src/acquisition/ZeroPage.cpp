@@ -15,6 +15,7 @@
 #include "model/QMRZeroValues.h"
 #include "model/SignalClass.h"
 #include "model/SignalDisplayValues.h"
+#include "model/SoundingFiles.h"
 
 #include <algorithm>
 #include <array>

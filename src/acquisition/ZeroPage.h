@@ -18,6 +18,7 @@
 namespace terravox {
 
 class IPrompts;
+class IZeroValuesFileReader;
 class TCpt;
 class TDigitiserHiddenForm;
 class TSignal;
@@ -60,16 +61,6 @@ public:
     virtual std::optional<std::filesystem::path>
     ChooseFile(const std::string& title, const std::filesystem::path& startDir,
                const std::vector<TFilter>& filters) = 0;
-};
-
-// Readers of the zero values before the test from a sounding file or a GEF
-// file, into the template's signals. False, with nothing changed, when the
-// file cannot be read.
-class IZeroValuesFileReader {
-public:
-    virtual ~IZeroValuesFileReader() = default;
-    virtual bool ReadTVOZeroValues(const std::filesystem::path& file, TCpt& ACpt) = 0;
-    virtual bool ReadGEFZeroValues(const std::filesystem::path& file, TCpt& ACpt) = 0;
 };
 
 // What the zero page works with; all must outlive it. FileReader may be

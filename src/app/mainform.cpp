@@ -1,5 +1,6 @@
 #include "app/mainform.h"
 
+#include "acquisition/AcquisitionBuilder.h"
 #include "acquisition/CableCheck.h"
 #include "acquisition/CptInfoPage.h"
 #include "acquisition/DepthSensorPort.h"
@@ -18,8 +19,6 @@
 #include "display/ChartFrm.h"
 #include "display/CptInfoPageWidget.h"
 #include "display/ZeroPageWidget.h"
-#include "files/TvoFileWriterFactory.h"
-#include "files/ZeroValuesFileReader.h"
 #include "model/AppFolders.h"
 #include "model/CPTclass.h"
 #include "model/CalDeviceClass.h"
@@ -99,26 +98,22 @@ TMainAppForm::TMainAppForm(TMainAppFormSeams seams, QWidget* parent)
         OpenDepthSensorPort(FSettings, *FDepthSensorPort, *FPrompts);
     }
 
-    FZeroValuesReader = std::make_unique<TZeroValuesFileReader>();
-    FSoundingFiles = std::make_unique<TTvoFileWriterFactory>(FContext, FSettings, FCalDevice.get());
-    TSoundingProcedureSeams procedureSeams{*FLoggerPort,
-                                           FSeams.Time,
-                                           *FPrompts,
-                                           *beeper,
-                                           *this,
-                                           *this,
-                                           *FCableWindow,
-                                           *this,
-                                           *comments,
-                                           FContext,
-                                           FSettings,
-                                           *FCurrentCPT,
-                                           FSeams.SettingsFileName,
-                                           FSeams.SettingsSeams,
-                                           FSoundingFiles.get(),
-                                           FZeroValuesReader.get(),
-                                           TOptionalSteps{}};
-    FProcedure = std::make_unique<TSoundingProcedure>(procedureSeams);
+    FAcquisition = BuildAcquisition({.Seams = {.LoggerPort = *FLoggerPort,
+                                               .Time = FSeams.Time,
+                                               .Prompts = *FPrompts,
+                                               .Beeper = *beeper,
+                                               .LinkView = *this,
+                                               .MainView = *this,
+                                               .CableProblemView = *FCableWindow,
+                                               .WindowFactory = *this,
+                                               .CommentsDialog = *comments,
+                                               .Context = FContext,
+                                               .Settings = FSettings,
+                                               .CurrentCPT = *FCurrentCPT,
+                                               .SettingsFileName = FSeams.SettingsFileName,
+                                               .SettingsSeams = FSeams.SettingsSeams},
+                                     .CalDevice = FCalDevice.get()});
+    FProcedure = &FAcquisition->Procedure();
     // The course of every test in the log, for whoever looks into it later.
     FProcedure->AddStateObserver([this](TSoundingStates from, TSoundingStates to) {
         FContext.Diagnostics().Info("state " + std::string(SoundingStateName(from)) + " -> " +
@@ -144,7 +139,8 @@ TMainAppForm::~TMainAppForm() {
     for (QMdiSubWindow* child : children)
         delete child;
     FChartFormList.clear();
-    FProcedure.reset();
+    FProcedure = nullptr;
+    FAcquisition.reset();
     // The rig panel drives the simulated logger inside FLoggerPort, which as
     // a member goes before the window's children would.
     delete FSimulatedRig;

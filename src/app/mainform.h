@@ -46,8 +46,7 @@ class TCommentsDialog;
 class TCpt;
 class TSimulatedRigPanel;
 class TSoundingProcedure;
-class TTvoFileWriterFactory;
-class TZeroValuesFileReader;
+class TAcquisition;
 
 // How the sounding windows are arranged.
 enum class TWindowShowState { wstCascade, wstTileVert, wstTileHori };
@@ -184,9 +183,9 @@ private:
     bool FSavingShown = false;
     TCommentsDialog* FOwnCommentsDialog = nullptr;
     std::unique_ptr<TCableProblemWindow> FCableWindow;
-    std::unique_ptr<TZeroValuesFileReader> FZeroValuesReader;
-    std::unique_ptr<TTvoFileWriterFactory> FSoundingFiles;
-    std::unique_ptr<TSoundingProcedure> FProcedure;
+    // The procedure with its files; FProcedure points into it.
+    std::unique_ptr<TAcquisition> FAcquisition;
+    TSoundingProcedure* FProcedure = nullptr;
 
     QMdiArea* FMdiArea = nullptr;
     QLabel* FLoggerPortLabel = nullptr;

@@ -2,7 +2,7 @@
 
 // The sounding procedure's own sounding file: a TVO writer for each sounding.
 
-#include "acquisition/SoundingProcedureSeams.h"
+#include "model/SoundingFiles.h"
 
 #include <memory>
 

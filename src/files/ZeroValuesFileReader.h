@@ -1,6 +1,6 @@
 #pragma once
 
-#include "acquisition/ZeroPage.h"
+#include "model/SoundingFiles.h"
 
 namespace terravox {
 

@@ -12,6 +12,7 @@
 #include "../logger-sim/SimulatedRigSupport.h"
 #include "ScriptedPrompts.h"
 #include "TestDiagnostics.h"
+#include "acquisition/AcquisitionBuilder.h"
 #include "acquisition/CableCheck.h"
 #include "acquisition/CptInfoPage.h"
 #include "acquisition/DigitiserDepth.h"
@@ -333,11 +334,27 @@ struct TProcedureWorld {
     }
 
     // The procedure, made once the seams are set up as the test wants.
+    // The procedure on the world's seams alone (no sounding file unless a
+    // test sets one in Seams).
     TSoundingProcedure& Make() {
-        Procedure = std::make_unique<TSoundingProcedure>(Seams);
-        Procedure->AddStateObserver(
+        OwnProcedure = std::make_unique<TSoundingProcedure>(Seams);
+        return Observed(*OwnProcedure);
+    }
+    // The procedure as the program and the recorder build it, with its own
+    // sounding file on `medium` (nullptr: this machine's disk).
+    TSoundingProcedure& MakeBuilt(IFileMedium* medium = nullptr) {
+        TSoundingProcedureSeams seams = Seams;
+        // The builder brings its own; the world's fakes stay out.
+        seams.SoundingFileFactory = nullptr;
+        seams.ZeroValuesReader = nullptr;
+        Acquisition = BuildAcquisition({.Seams = seams, .Medium = medium});
+        return Observed(Acquisition->Procedure());
+    }
+    TSoundingProcedure& Observed(TSoundingProcedure& procedure) {
+        Procedure = &procedure;
+        procedure.AddStateObserver(
             [this](TSoundingStates /*from*/, TSoundingStates to) { States.push_back(to); });
-        return *Procedure;
+        return procedure;
     }
 
     // The test information of a sounding "P1"/"7".
@@ -441,24 +458,24 @@ struct TProcedureWorld {
     TCallLog Calls;
     TFakeSoundingFileFactory SoundingFiles{Calls};
     TFakeLaterOutputs Later{Calls};
-    TSoundingProcedureSeams Seams{Port,
-                                  Time,
-                                  Prompts,
-                                  Beeper,
-                                  LinkView,
-                                  MainView,
-                                  CableView,
-                                  Windows,
-                                  Comments,
-                                  Context,
-                                  Settings,
-                                  CurrentCPT,
-                                  Folder / "Terravox.ini",
-                                  TSettingsFileSeams{Folder.Path(), nullptr},
-                                  nullptr,
-                                  nullptr,
-                                  {}};
-    std::unique_ptr<TSoundingProcedure> Procedure;
+    TSoundingProcedureSeams Seams{.LoggerPort = Port,
+                                  .Time = Time,
+                                  .Prompts = Prompts,
+                                  .Beeper = Beeper,
+                                  .LinkView = LinkView,
+                                  .MainView = MainView,
+                                  .CableProblemView = CableView,
+                                  .WindowFactory = Windows,
+                                  .CommentsDialog = Comments,
+                                  .Context = Context,
+                                  .Settings = Settings,
+                                  .CurrentCPT = CurrentCPT,
+                                  .SettingsFileName = Folder / "Terravox.ini",
+                                  .SettingsSeams = TSettingsFileSeams{Folder.Path(), nullptr}};
+    // Set by MakeBuilt: the procedure with the real files, as the program has it.
+    std::unique_ptr<TAcquisition> Acquisition;
+    std::unique_ptr<TSoundingProcedure> OwnProcedure;
+    TSoundingProcedure* Procedure = nullptr;
     std::vector<TSoundingStates> States;
 };
 

@@ -6,7 +6,6 @@
 
 #include "FailingMedium.h"
 #include "base/IniFile.h"
-#include "files/TvoFileWriterFactory.h"
 #include "files/TvoKeys.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +22,8 @@ using testing::TProcedureWorld;
 TEST(SoundingFileFailure, OneWarningThroughTheTickAndEverySampleInTheFileAfterwards) {
     TProcedureWorld w;
     w.Diagnostics.ExpectErrors();
-    TSoundingProcedure& p = w.Make();
     testing::TFailingMedium disk;
-    TTvoFileWriterFactory files(w.Context, w.Settings, nullptr, &disk);
-    p.SetSoundingFileFactory(&files);
+    w.MakeBuilt(&disk);
     ASSERT_NO_FATAL_FAILURE(w.RunToRecording());
     const std::filesystem::path file = TCpt::GetTALVOName(w.Log.Current->Sounding.FileName);
 

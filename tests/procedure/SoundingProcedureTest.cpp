@@ -6,7 +6,6 @@
 
 #include "base/IniFile.h"
 #include "base/NumberText.h"
-#include "files/TvoFileWriterFactory.h"
 #include "files/TvoKeys.h"
 #include "model/SignalSetBuilder.h"
 
@@ -374,10 +373,8 @@ TEST(SoundingProcedure, AStepThatKeepsFailingIsSkippedAndTheDataIsComplete) {
     // The cone file sits on a drive that never comes back.
     const auto missing = w.Folder / "drive" / "cone.cal";
     w.CurrentCPT.ConeInformation().ConeFile = missing.string();
-    TTvoFileWriterFactory tvo(w.Context, w.Settings, nullptr);
-    w.Seams.SoundingFileFactory = &tvo;
     w.Diagnostics.ExpectErrors();
-    w.Make();
+    w.MakeBuilt();
     ASSERT_NO_FATAL_FAILURE(w.RunToRecording());
     const std::filesystem::path settings = w.Folder / "Terravox.ini";
     std::filesystem::remove(settings);
@@ -450,9 +447,7 @@ TEST(SoundingProcedure, PredrillingOfTwoMetresWithGefGivesTwoHundredZeroSamplesF
 
 TEST(SoundingProcedure, AWholeSoundingLeavesItsOwnSoundingFileComplete) {
     TProcedureWorld w;
-    TSoundingProcedure& p = w.Make();
-    TTvoFileWriterFactory tvo(w.Context, w.Settings, nullptr);
-    p.SetSoundingFileFactory(&tvo);
+    w.MakeBuilt();
     ASSERT_NO_FATAL_FAILURE(w.RunToRecording());
     w.PushStopAndSave(10000);
 
@@ -475,9 +470,7 @@ TEST(SoundingProcedure, AWholeSoundingLeavesItsOwnSoundingFileComplete) {
 // sample so far and a stop criterion that says so, not the usual end.
 TEST(SoundingProcedure, ClosingDuringAPushLeavesAnHonestSoundingFile) {
     TProcedureWorld w;
-    TSoundingProcedure& p = w.Make();
-    TTvoFileWriterFactory tvo(w.Context, w.Settings, nullptr);
-    p.SetSoundingFileFactory(&tvo);
+    TSoundingProcedure& p = w.MakeBuilt();
     ASSERT_NO_FATAL_FAILURE(w.RunToRecording());
     w.Port.Logger().SetMotion(loggersim::TRigMotion::rmPushing);
     w.Time.Advance(3000);

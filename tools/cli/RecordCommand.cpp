@@ -9,12 +9,12 @@
 #include "SimulatedLoggerPort.h"
 #include "StopSignals.h"
 #include "WrittenFiles.h"
+#include "acquisition/AcquisitionBuilder.h"
 #include "acquisition/SoundingProcedure.h"
 #include "base/Diagnostics.h"
 #include "base/ManualTimeSource.h"
 #include "calibration/CalIniFile.h"
 #include "calibration/Certificate.h"
-#include "files/TvoFileWriterFactory.h"
 #include "model/AppFolders.h"
 #include "model/AppSettings.h"
 #include "model/CalDeviceClass.h"
@@ -160,11 +160,21 @@ int RunRecordCommand(const std::vector<std::string>& args, TCliStreams streams) 
 
     // GEF, legacy, foreign-family, logs, media copy and the other optional
     // outputs have no writer here yet: their steps pass without a file.
-    TTvoFileWriterFactory soundingFiles(context, settings, calDevice.get());
-    TSoundingProcedureSeams seams{
-        *port,           driver->Time(), prompts,        beeper,  linkView,        mainView,
-        cableView,       windows,        comments,       context, settings,        currentCpt,
-        loaded.FileName, loaded.Seams,   &soundingFiles, nullptr, TOptionalSteps{}};
+    TAcquisitionSetup setup{.Seams = {.LoggerPort = *port,
+                                      .Time = driver->Time(),
+                                      .Prompts = prompts,
+                                      .Beeper = beeper,
+                                      .LinkView = linkView,
+                                      .MainView = mainView,
+                                      .CableProblemView = cableView,
+                                      .WindowFactory = windows,
+                                      .CommentsDialog = comments,
+                                      .Context = context,
+                                      .Settings = settings,
+                                      .CurrentCPT = currentCpt,
+                                      .SettingsFileName = loaded.FileName,
+                                      .SettingsSeams = loaded.Seams},
+                            .CalDevice = calDevice.get()};
 
     TWrittenFiles written;
     written.Watch(loaded.FileName);
@@ -175,8 +185,8 @@ int RunRecordCommand(const std::vector<std::string>& args, TCliStreams streams) 
 
     int exitCode = ExitFailure;
     {
-        TSoundingProcedure procedure(seams);
-        TRecordPolicy policy(procedure, prompts, *options, rig, signals, streams.Err,
+        const std::unique_ptr<TAcquisition> acquisition = BuildAcquisition(std::move(setup));
+        TRecordPolicy policy(acquisition->Procedure(), prompts, *options, rig, signals, streams.Err,
                              driver->Time());
         while (policy.Step())
             driver->Turn();

@@ -1,0 +1,49 @@
+#pragma once
+
+// The one place where a recording set-up is put together: the program and
+// the headless recorder both build the procedure, its own sounding file and
+// the outputs the core writes through here, so that they never drift apart.
+
+#include "acquisition/SoundingProcedureSeams.h"
+
+#include <memory>
+
+namespace terravox {
+
+class IFileMedium;
+class TCalDevice;
+class TSoundingProcedure;
+
+struct TAcquisitionSetup {
+    // What the caller provides: devices, views, prompts, settings and the
+    // outputs only it can give (the steps the core implements are filled in
+    // where left empty). SoundingFileFactory and ZeroValuesReader are the
+    // builder's own and must be left empty.
+    TSoundingProcedureSeams Seams;
+    // The device whose calibration the sounding file records; may be nullptr.
+    TCalDevice* CalDevice = nullptr;
+    // Where the sounding file goes; nullptr is this machine's disk.
+    IFileMedium* Medium = nullptr;
+};
+
+// A procedure together with the file writers and readers it works with;
+// they live exactly as long as the procedure.
+class TAcquisition {
+public:
+    explicit TAcquisition(TAcquisitionSetup setup);
+    ~TAcquisition();
+    TAcquisition(const TAcquisition&) = delete;
+    TAcquisition& operator=(const TAcquisition&) = delete;
+
+    TSoundingProcedure& Procedure() { return *FProcedure; }
+
+private:
+    std::unique_ptr<ISoundingFileWriterFactory> FSoundingFiles;
+    std::unique_ptr<IZeroValuesFileReader> FZeroValues;
+    // Declared last: it uses the objects above until it is gone.
+    std::unique_ptr<TSoundingProcedure> FProcedure;
+};
+
+std::unique_ptr<TAcquisition> BuildAcquisition(TAcquisitionSetup setup);
+
+} // namespace terravox

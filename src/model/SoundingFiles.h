@@ -1,0 +1,50 @@
+#pragma once
+
+// What the procedure asks of the sounding files: the own sounding file it
+// writes while recording, and the zero values it reads from earlier work.
+// Declared here, below both the procedure and the file formats, so that the
+// formats never depend on the procedure.
+
+#include "model/CPTclass.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace terravox {
+
+// The sounding file of one sounding: its header (at the start with
+// `BeforeStart`, complete at the end) and, through the sounding's outputs,
+// one data record per stored sample. Failures throw.
+class ISoundingFileWriter : public ICptSoundingFileWriter {
+public:
+    virtual void WriteCPT_TALVO_LOGFile_header(const TCpt& ASounding, bool BeforeStart) = 0;
+    // The test ends without its saving steps (the program closes): the
+    // records kept back, and a stop criterion that says why the file ends.
+    virtual void WriteInterruption(const TCpt& ASounding, const std::string& stopCriterion) = 0;
+    // A data record that cannot be written is kept and written later; the
+    // first failure of such an episode leaves a warning for the operator,
+    // taken here by the main tick. A writer that keeps nothing back has none.
+    virtual std::optional<std::string> TakeWriteWarning() { return std::nullopt; }
+};
+
+// Makes the writer for a sounding that is about to be recorded; the
+// procedure keeps it until the next sounding starts.
+class ISoundingFileWriterFactory {
+public:
+    virtual ~ISoundingFileWriterFactory() = default;
+    virtual std::unique_ptr<ISoundingFileWriter> CreateSoundingFileWriter() = 0;
+};
+
+// Readers of the zero values before the test from a sounding file or a GEF
+// file, into the template's signals. False, with nothing changed, when the
+// file cannot be read.
+class IZeroValuesFileReader {
+public:
+    virtual ~IZeroValuesFileReader() = default;
+    virtual bool ReadTVOZeroValues(const std::filesystem::path& file, TCpt& ACpt) = 0;
+    virtual bool ReadGEFZeroValues(const std::filesystem::path& file, TCpt& ACpt) = 0;
+};
+
+} // namespace terravox
