@@ -1,8 +1,19 @@
 #include "files/GefRoutines.h"
 
+#include "base/DateTime.h"
+#include "base/NumberText.h"
 #include "base/Translate.h"
+#include "files/TVXLogFile.h"
+#include "gef/GefDocument.h"
+#include "model/AppSettings.h"
+#include "model/CPTclass.h"
+#include "model/CalDeviceClass.h"
+#include "model/ConeInformation.h"
+#include "model/PPDTest.h"
 #include "model/SignalClass.h"
+#include "model/SignalSetBuilder.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <span>
@@ -146,6 +157,142 @@ std::string GetUnit(const TSignal& signal) {
         return signal.UnitStr;
     }
     return quantity->TranslateUnit ? tr(quantity->Unit) : quantity->Unit;
+}
+
+} // namespace terravox
+
+namespace terravox {
+
+namespace {
+
+constexpr double DissipationPosition = 0.05;
+constexpr double ZidAccuracy = 0.001;
+
+bool HasSignal(const TCpt& sounding, TSignalIdent ident) {
+    return sounding.getSignal(ident) != nullptr;
+}
+
+void SetDate(TGefDocument& gef, void (TGefDocument::*set)(int, int, int), TDateTime date) {
+    const TDateParts parts = DecodeDateTime(date);
+    (gef.*set)(parts.Year, parts.Month, parts.Day);
+}
+
+// The records a sounding file and its dissipation files share.
+void SetCompany(TGefDocument& gef, const TCpt& sounding, const TAppSettings& settings) {
+    gef.set_companyid(settings.Company_executing, settings.CompanyAddressStr,
+                      settings.CompanyLandCode);
+    SetDate(gef, &TGefDocument::set_filedate, sounding.StartDate);
+    gef.set_fileowner(settings.Company_executing);
+}
+
+void SetWaterLevel(TGefDocument& gef, const TCpt& sounding) {
+    double level = 0;
+    if (GefWaterLevel(sounding, level)) {
+        gef.set_measurementvar(14, static_cast<float>(level), "m",
+                               tr("groundwater level with respect to datum in ZID"));
+    }
+}
+
+void SetOwnReferenceLevel(TGefDocument& gef, const TAppSettings& settings) {
+    if (settings.ZIDNumber == 0) {
+        gef.set_measurementtext(8, settings.OwnRefLevelValueStr, tr("own reference level"));
+    }
+}
+
+} // namespace
+
+std::string GefEquipmentText(const TCpt& sounding, const TAppSettings& settings) {
+    const std::string unitType = sounding.Unit_type == TUnit_type::ut_OtherTypeOfRig
+                                     ? " " + sounding.OtherTypeOfRig + "; "
+                                     : GetUnit_TypeStr(sounding.Unit_type);
+    const auto tons = RoundToInt64(settings.CapacityOfTheRig / 10.0);
+    return sounding.CPT_Unit_name + "; " + unitType + IntToStr(tons) + " Ton; " +
+           (settings.AnchoringUsed ? tr("Anchoring used") : tr("No anchoring"));
+}
+
+bool GefWaterLevel(const TCpt& sounding, double& level) {
+    std::string text = sounding.WaterLevel;
+    std::replace(text.begin(), text.end(), ',', '.');
+    return TryStrToFloat(text, level);
+}
+
+void WriteDispGefFile(const TPPDTest* test, const TCpt& sounding,
+                      const std::filesystem::path& fileName, std::string_view /*text*/,
+                      const TGefExportSources& sources) {
+    if (test == nullptr) {
+        return;
+    }
+    const TAppSettings& settings = sources.Settings;
+    const auto& samples = test->PPDVarsList();
+    const bool temperature = HasSignal(sounding, TSignalIdent::Temperature);
+    TGefDocument gef;
+    gef.init_gef_for_editing(temperature ? 4 : 3, static_cast<int>(samples.size()));
+    gef.set_os("WIN32");
+    gef.set_parent(std::filesystem::path(sounding.FileName).filename().string(),
+                   test->Depth / 100.0, "m", "penetration length", 1, "");
+    gef.set_projectid(sounding.Jobnumber, "", "");
+    gef.set_testid(IntToStr(test->Number));
+    SetCompany(gef, sounding, settings);
+    gef.set_reportcode("GEF-DISS-Report", 1, 0, 0, "");
+    gef.set_procedurecode("GEF-CPT-Report", 1, 1, 0, "-");
+
+    gef.set_measurementtext(3, sounding.Location, tr("Location"));
+    gef.set_measurementtext(4, GetVirtualConeTypeStrRout(&sounding, settings),
+                            tr("Cone type and serial number"));
+    gef.set_measurementtext(5, GefEquipmentText(sounding, settings), tr("Penetration equipment"));
+    gef.set_measurementtext(6, "ISO 22476-1", tr("Applied standard"));
+    gef.set_measurementtext(9, tr("ground level"), tr("fixed horizontal reference level"));
+    gef.set_measurementvar(
+        1, static_cast<float>(sounding.ConeInformation().Channel1Cal().Area * 100.0), "mm\u00B2",
+        tr("nom. surface area cone tip"));
+    // The calibration's quotient, as in the sounding file, not a fixed one
+    // per cone type.
+    const TConeType coneType = sounding.ConeInformation().ConeType;
+    if (HasSignal(sounding, TSignalIdent::u2) && sources.CalDevice != nullptr &&
+        (coneType == TConeType::ctSubtraction || coneType == TConeType::ctCompression)) {
+        gef.set_measurementvar(3, static_cast<float>(sources.CalDevice->Net_area_ratio), "-",
+                               tr("Net surface area quotient of the cone tip"));
+    }
+    gef.set_measurementvar(12, 0, "-", tr("electrical penetration test"));
+    if (sounding.PreDrill_m != 0 && settings.DepthStart == TDepthStart::dsPreDrillDepth) {
+        gef.set_measurementvar(13, sounding.PreDrill_m, "m", tr("pre-excavated depth"));
+    }
+    SetWaterLevel(gef, sounding);
+    gef.set_firstscan(1);
+    gef.set_lastscan(static_cast<std::int64_t>(samples.size()));
+
+    // Time is quantity 12, which other programs look for.
+    gef.set_columninfo(1, "s", tr("Time"), 12);
+    const int porePressure = 5 + static_cast<int>(settings.PositionPPfilter);
+    gef.set_columninfo(2, "MPa", tr("Pore pressure"), porePressure);
+    gef.set_columninfo(3, "MPa", tr("Tip resistance"), 2);
+    if (temperature) {
+        gef.set_columninfo(4, "\u00B0C", tr("Temperature"), 129);
+    }
+    SetOwnReferenceLevel(gef, settings);
+    // The sounding file's order of the coordinates, whatever the system.
+    if (settings.UseXYCoor) {
+        gef.set_xyid(settings.XYIDNumber, settings.CoorEastWest, settings.CoorNorthSouth,
+                     DissipationPosition, DissipationPosition);
+        if (settings.XYIDNumber == 0) {
+            gef.set_measurementtext(7, settings.OwnCoorSysValueStr, tr("own coordinate system"));
+        }
+    } else {
+        gef.set_xyid(31000, 0, 0, 1, 1);
+    }
+    gef.set_zid(settings.ZIDNumber, sounding.GroundLevel, ZidAccuracy);
+
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        const TDispValue& sample = samples[i];
+        gef.set_data(1, row, test->CalcTimeInSec(sample.TickCount));
+        gef.set_data(2, row, sample.Value);
+        gef.set_data(3, row, sample.QcValue);
+        if (temperature) {
+            gef.set_data(4, row, sample.Temperature);
+        }
+    }
+    gef.write_gef(fileName);
 }
 
 } // namespace terravox
