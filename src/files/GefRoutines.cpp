@@ -5,6 +5,7 @@
 #include "base/Translate.h"
 #include "files/TVXLogFile.h"
 #include "gef/GefDocument.h"
+#include "gef/GefWriter.h"
 #include "model/AppSettings.h"
 #include "model/CPTclass.h"
 #include "model/CalDeviceClass.h"
@@ -201,6 +202,12 @@ void SetOwnReferenceLevel(TGefDocument& gef, const TAppSettings& settings) {
 
 } // namespace
 
+double GefSingleValue(float value) {
+    double exact = value;
+    TryStrToFloat(GefNumberText(value), exact);
+    return exact;
+}
+
 std::string GefEquipmentText(const TCpt& sounding, const TAppSettings& settings) {
     const std::string unitType = sounding.Unit_type == TUnit_type::ut_OtherTypeOfRig
                                      ? " " + sounding.OtherTypeOfRig + "; "
@@ -229,7 +236,7 @@ void WriteDispGefFile(const TPPDTest* test, const TCpt& sounding,
     gef.init_gef_for_editing(temperature ? 4 : 3, static_cast<int>(samples.size()));
     gef.set_os("WIN32");
     gef.set_parent(std::filesystem::path(sounding.FileName).filename().string(),
-                   test->Depth / 100.0, "m", "penetration length", 1, "");
+                   GefSingleValue(test->Depth) / 100.0, "m", "penetration length", 1, "");
     gef.set_projectid(sounding.Jobnumber, "", "");
     gef.set_testid(IntToStr(test->Number));
     SetCompany(gef, sounding, settings);
@@ -280,7 +287,7 @@ void WriteDispGefFile(const TPPDTest* test, const TCpt& sounding,
     } else {
         gef.set_xyid(31000, 0, 0, 1, 1);
     }
-    gef.set_zid(settings.ZIDNumber, sounding.GroundLevel, ZidAccuracy);
+    gef.set_zid(settings.ZIDNumber, GefSingleValue(sounding.GroundLevel), ZidAccuracy);
 
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const int row = static_cast<int>(i) + 1;

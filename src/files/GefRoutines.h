@@ -36,11 +36,28 @@ std::string GetQuantityName(const TSignal& signal, TPositionPPfilter position, i
 // The unit of its COLUMNINFO ("MPa", "°C", ...).
 std::string GetUnit(const TSignal& signal);
 
+// A single-precision field of the sounding as the decimal it was entered as
+// (-0.004f is -0.004, not -0.004000000189989805).
+double GefSingleValue(float value);
+
 // "<rig name>; <unit type><capacity> Ton; Anchoring used" (MEASUREMENTTEXT 5).
 std::string GefEquipmentText(const TCpt& sounding, const TAppSettings& settings);
 // The water level as a number ("1,20" and "1.20" are 1.2); nothing when the
 // text is not one, so that no level is invented.
 bool GefWaterLevel(const TCpt& sounding, double& level);
+
+// The sounding's GEF-CPT file, named by its FileName, from a copy of the
+// sounding (the sensors above the tip are moved to their own depth there;
+// `shiftFriction` moves the sleeve). True when written; false, with a record
+// in the diagnostics, for the automatic discontinuous cones, whose strokes
+// are not exported yet. A failure to write throws TFileError and leaves an
+// existing file as it was.
+bool WriteGEFFile(const TCpt& sounding, bool shiftFriction, const TGefExportSources& sources);
+
+// Every dissipation test of the sounding as a GEF-DISS file, named by the
+// test's PPDTVXFileName (or, for a test read from a file without one, by the
+// name a live test gets); true when the sounding has a test.
+bool WritePPDGEFFiles(const TCpt& sounding, const TGefExportSources& sources);
 
 // One dissipation test as a GEF-DISS file; nothing happens without a test.
 // The file is written whole or not at all: a failure throws TFileError and

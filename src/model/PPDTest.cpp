@@ -1,4 +1,5 @@
 #include "model/PPDTest.h"
+#include "base/AsciiCase.h"
 
 #include "base/NumberText.h"
 #include "model/CPTclass.h"
@@ -31,6 +32,14 @@ int TPPDTest::CalcTimeInSec(std::uint32_t ATick) const {
     // the elapsed time.
     const std::uint32_t elapsed = ATick - StartTickCount;
     return static_cast<int>(RoundHalfEven(elapsed / 1000.0));
+}
+
+std::string PPDTVXFileNameFor(const std::string& soundingFileName, int number) {
+    std::string base = soundingFileName;
+    if (base.size() >= 4 && EqualsNoCase(std::string_view(base).substr(base.size() - 4), ".GEF")) {
+        base.resize(base.size() - 4);
+    }
+    return base + (number <= 9 ? ".D0" : ".D") + IntToStr(number) + ".GEF";
 }
 
 } // namespace terravox

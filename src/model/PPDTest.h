@@ -62,4 +62,9 @@ private:
     std::vector<TDispValue> FPPDVarsList;
 };
 
+// The name a dissipation test's GEF file and raw log are made from: the
+// sounding's file name without ".GEF", then ".D0<n>.GEF" for numbers up to 9
+// and ".D<n>.GEF" from 10 on ("A_7.GEF", 4 -> "A_7.D04.GEF").
+std::string PPDTVXFileNameFor(const std::string& soundingFileName, int number);
+
 } // namespace terravox
