@@ -1,12 +1,34 @@
 #include "acquisition/AcquisitionBuilder.h"
 
 #include "acquisition/SoundingProcedure.h"
+#include "files/GefRoutines.h"
 #include "files/TvoFileWriterFactory.h"
 #include "files/ZeroValuesFileReader.h"
 
 #include <stdexcept>
 
 namespace terravox {
+
+namespace {
+
+// The end-of-test GEF step: the sounding's file from a copy of it, then one
+// file per dissipation test.
+class TGefExport final : public IGefExport {
+public:
+    TGefExport(const TAppSettings& settings, const TCalDevice* device)
+        : FSettings(settings), FDevice(device) {}
+    void WriteGefFiles(const TCpt& ASounding) override {
+        const TGefExportSources sources{FSettings, FDevice};
+        WriteGEFFile(ASounding, true, sources);
+        WritePPDGEFFiles(ASounding, sources);
+    }
+
+private:
+    const TAppSettings& FSettings;
+    const TCalDevice* FDevice;
+};
+
+} // namespace
 
 TAcquisition::TAcquisition(TAcquisitionSetup setup) {
     TSoundingProcedureSeams& seams = setup.Seams;
@@ -15,6 +37,10 @@ TAcquisition::TAcquisition(TAcquisitionSetup setup) {
     FSoundingFiles = std::make_unique<TTvoFileWriterFactory>(seams.Context, seams.Settings,
                                                              setup.CalDevice, setup.Medium);
     FZeroValues = std::make_unique<TZeroValuesFileReader>();
+    if (seams.Optional.Gef == nullptr) {
+        FGef = std::make_unique<TGefExport>(seams.Settings, setup.CalDevice);
+        seams.Optional.Gef = FGef.get();
+    }
     seams.SoundingFileFactory = FSoundingFiles.get();
     seams.ZeroValuesReader = FZeroValues.get();
     FProcedure = std::make_unique<TSoundingProcedure>(seams);

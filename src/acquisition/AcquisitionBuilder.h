@@ -40,6 +40,7 @@ public:
 private:
     std::unique_ptr<ISoundingFileWriterFactory> FSoundingFiles;
     std::unique_ptr<IZeroValuesFileReader> FZeroValues;
+    std::unique_ptr<IGefExport> FGef;
     // Declared last: it uses the objects above until it is gone.
     std::unique_ptr<TSoundingProcedure> FProcedure;
 };

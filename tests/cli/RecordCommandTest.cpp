@@ -5,6 +5,9 @@
 #include "RecordTestSupport.h"
 #include "base/TextFile.h"
 
+#include "gef/GefDocument.h"
+#include "gef/GefReader.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -119,28 +122,31 @@ TEST_F(RecordCommand, RecordsAProfileFromTheFirstByteToTheLastFile) {
                                                       "sdEnd",
                                                       "sdIdle"}))
         << run.Err;
-    EXPECT_EQ(run.Messages(),
-              (std::vector<std::string>{
-                  "confirmation: Does the cone comply as to dimensions and seals? -> Yes",
-                  "information: Position the cone to ground level and press Ok. -> OK",
-                  "confirmation: You are about to stop the CPT testing procedure. Are you sure "
-                  "you want to stop? Yes/No -> Yes",
-                  // The recorder writes the sounding file only; it says so.
-                  "information: GEF output is not available in this version.\\n"
-                  "TVX output (.000 and .100 files) is not available in this version.\\n"
-                  "BRX output is not available in this version.\\n"
-                  "The today log, work log and daily report are not available in this "
-                  "version.\\nCopy to removable media is not available in this version. -> OK",
-                  "information: Cpt is finished. -> OK"}));
+    EXPECT_EQ(
+        run.Messages(),
+        (std::vector<std::string>{
+            "confirmation: Does the cone comply as to dimensions and seals? -> Yes",
+            "information: Position the cone to ground level and press Ok. -> OK",
+            "confirmation: You are about to stop the CPT testing procedure. Are you sure "
+            "you want to stop? Yes/No -> Yes",
+            // The recorder writes the sounding file and its GEF file
+            // only; it says so.
+            "information: TVX output (.000 and .100 files) is not available in this version.\\n"
+            "BRX output is not available in this version.\\n"
+            "The today log, work log and daily report are not available in this "
+            "version.\\nCopy to removable media is not available in this version. -> OK",
+            "information: Cpt is finished. -> OK"}));
 
-    // Every file written, once: the sounding file, the cone's statistics and
-    // the settings.
+    // Every file written, once: the sounding file, its GEF file, the cone's
+    // statistics and the settings.
     std::vector<std::string> written;
     std::istringstream out(run.Out);
     for (std::string line; std::getline(out, line);)
         written.push_back(line);
+    std::filesystem::path gef = World.Tvo("7");
+    gef.replace_extension(".GEF");
     std::vector<std::string> expected = {World.Cone().string(), World.Tvo("7").string(),
-                                         World.Settings().string()};
+                                         gef.string(), World.Settings().string()};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(written, expected);
 
@@ -151,6 +157,25 @@ TEST_F(RecordCommand, RecordsAProfileFromTheFirstByteToTheLastFile) {
     const std::string text = ReadFileBytes(World.Tvo("7")).value_or("");
     EXPECT_NE(text.find("Location=Dyke 3\r\n"), std::string::npos);
     EXPECT_NE(text.find("Test_number=7\r\n"), std::string::npos);
+
+    // The GEF file holds the same tip resistance at the same lengths.
+    const TGefReadResult read = read_gef(gef);
+    ASSERT_TRUE(read.Document) << read.Reason.Describe();
+    EXPECT_TRUE(read.Warnings.empty());
+    const TGefDocument& doc = *read.Document;
+    ASSERT_EQ(doc.get_rows(), 3);
+    int qcColumn = 0;
+    for (int c = 1; c <= doc.get_column(); ++c) {
+        if (doc.get_columninfo_nummer(c) == 2) {
+            qcColumn = c;
+        }
+    }
+    ASSERT_NE(qcColumn, 0);
+    for (int r = 1; r <= 3; ++r) {
+        EXPECT_NEAR(doc.get_data(1, r), 0.01 * (r - 1), 1e-7);
+        EXPECT_NEAR(doc.get_data(qcColumn, r), 9.5 + 0.5 * r, 1e-5);
+    }
+    EXPECT_EQ(doc.get_testid(), "7");
 }
 
 TEST_F(RecordCommand, TheFastClockRecordsWhatRealTimeRecords) {
