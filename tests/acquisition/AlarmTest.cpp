@@ -1,11 +1,14 @@
 // Limit checks of the live values, the beep and the logger's alarm valve.
 
 #include "LiveValuesTestSupport.h"
+#include "calibration/CalIniFile.h"
+#include "model/CalDeviceClass.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -130,6 +133,30 @@ TEST(Alarm, ARedPanelNamesTheLimitAndItsUnit) {
     EXPECT_EQ(w.LiveView.HintOf(P::QcValuePanel), "Alarm: qc is over its limit of 12,5 MPa.");
     EXPECT_EQ(w.LiveView.HintOf(P::FsValuePanel),
               "Alarm: the sleeve load limit is unknown, the channel has no calibration.");
+}
+
+// The demo cone gives its limits in the units the checks read (kN for the
+// tip and the sleeve, bar for u): ordinary ground raises no alarm, only a
+// value past the cone's rating does.
+TEST(Alarm, TheDemoConeAlarmsOnlyPastItsRating) {
+    TLiveValuesWorld w;
+    w.Settings.CertificatePassPhrase = "Known answer pass phrase, forty chars.!!";
+    std::unique_ptr<TCalDevice> device;
+    TCpt cone(w.Context);
+    ASSERT_TRUE(ReadCalibrationInfo(w.Context, w.Settings, device, &cone,
+                                    std::string(TERRAVOX_FIXTURES) + "/cli/cone_cfp.cal", ""));
+    const TSignal* qc = cone.getSignal(I::qc);
+    const TSignal* fs = cone.getSignal(I::fs);
+    const TSignal* u = cone.getSignal(I::u2);
+    ASSERT_TRUE(qc && fs && u);
+    // The sleeve: 10 kN at 1000 mV on 150 cm², so 1 MPa is 15 kN or 1500 mV.
+    const auto sleeveCounts = [&w](double mpa) { return mpa * 1500.0 * w.Context.CountsTo_mV; };
+    EXPECT_FALSE(w.Alarms.CheckFor_qc_alarm(*qc, 30.0));
+    EXPECT_TRUE(w.Alarms.CheckFor_qc_alarm(*qc, 100.5));
+    EXPECT_FALSE(w.Alarms.CheckFor_fs_alarm(*fs, sleeveCounts(0.4)));
+    EXPECT_TRUE(w.Alarms.CheckFor_fs_alarm(*fs, sleeveCounts(1.6)));
+    EXPECT_FALSE(w.Alarms.CheckFor_pp_alarm(*u, 0.8));
+    EXPECT_TRUE(w.Alarms.CheckFor_pp_alarm(*u, 2.1));
 }
 
 TEST(Alarm, SleeveLoadFromTheCountsOfItsCalibration) {
