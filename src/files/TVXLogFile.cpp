@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -224,13 +226,26 @@ std::string PPDTSection(const TCpt& s) {
 
 } // namespace
 
+// Entries kept in memory because they could not be written yet.
+struct TTvoFileWriter::TPendingWrite {
+    // The section they go to, which becomes the growing one.
+    std::string Section;
+    // Records, in order, and the section's "Samples" after the last of them;
+    // or, for the start of a dissipation test, its entries and no "Samples".
+    TTvoFileStore::TEntries Entries;
+    std::optional<std::string> Samples;
+    // How many records, or 1 for the start of a dissipation test.
+    std::size_t Count = 1;
+    // "PPDT"/"Count" that the start of a dissipation test writes.
+    int TestCount = 0;
+};
+
 struct TTvoFileWriter::TState {
     TState(std::filesystem::path file, IFileMedium& medium) : Store(std::move(file), medium) {}
     TTvoFileStore Store;
-    // Data records not written yet, oldest first, and the "Samples" value of
-    // the newest.
-    TTvoFileStore::TEntries Pending;
-    std::string PendingSamples;
+    // What is not written yet, oldest first: the records of a section in a
+    // row share one entry, so they go to disk in one write.
+    std::deque<TPendingWrite> Pending;
 };
 
 TTvoFileWriter::TTvoFileWriter(const TTvoWriterSeams& seams) : FSeams(seams) {}
@@ -255,20 +270,68 @@ TTvoFileWriter::TState& TTvoFileWriter::StateFor(const TCpt& ASounding) {
     return *FState;
 }
 
+void TTvoFileWriter::KeepRecord(TState& state, const std::string& section,
+                                std::vector<std::pair<std::string, std::string>> entries,
+                                std::string samples) {
+    if (state.Pending.empty() || !state.Pending.back().Samples ||
+        state.Pending.back().Section != section) {
+        state.Pending.push_back({section, {}, std::nullopt, 0});
+    }
+    TPendingWrite& last = state.Pending.back();
+    last.Entries.insert(last.Entries.end(), std::make_move_iterator(entries.begin()),
+                        std::make_move_iterator(entries.end()));
+    last.Samples = std::move(samples);
+    ++last.Count;
+}
+
 void TTvoFileWriter::WritePending(TState& state) {
     if (state.Pending.empty()) {
         return;
     }
-    state.Store.Append(tvo::Data, state.Pending, state.PendingSamples);
-    if (FFailing) {
-        FSeams.Context.Diagnostics().Info(
-            "The sounding file can be written again; " +
-                IntToStr(static_cast<std::int64_t>(state.Pending.size())) +
-                " records kept in memory were written",
-            state.Store.FileName().string());
+    const std::size_t kept = PendingRecords();
+    TTvoFileStore& store = state.Store;
+    while (!state.Pending.empty()) {
+        const TPendingWrite& write = state.Pending.front();
+        if (write.Samples) {
+            store.Append(write.Section, write.Entries, *write.Samples);
+        } else {
+            WriteDissipationStart(store, write);
+        }
+        state.Pending.pop_front();
     }
-    state.Pending.clear();
+    if (FFailing) {
+        FSeams.Context.Diagnostics().Info("The sounding file can be written again; " +
+                                              IntToStr(static_cast<std::int64_t>(kept)) +
+                                              " entries kept in memory were written",
+                                          store.FileName().string());
+    }
     FFailing = false;
+}
+
+void TTvoFileWriter::WriteDissipationStart(TTvoFileStore& store, const TPendingWrite& start) {
+    store.Sync();
+    try {
+        store.SetTail(start.Section);
+        TIniFile& ini = store.Model();
+        ini.WriteInteger(tvo::Ppdt, tvo::Count, start.TestCount);
+        for (const auto& [key, value] : start.Entries) {
+            ini.WriteString(start.Section, key, value);
+        }
+        store.Save();
+    } catch (const std::exception&) {
+        store.Invalidate();
+        throw;
+    }
+}
+
+void TTvoFileWriter::TryWritePending(TState& state) {
+    try {
+        WritePending(state);
+    } catch (const std::exception& error) {
+        // Called under the line handler: what is kept waits in memory, the
+        // operator is warned through the main tick.
+        NoteWriteFailure(state, error);
+    }
 }
 
 void TTvoFileWriter::NoteWriteFailure(const TState& state, const std::exception& error) {
@@ -291,7 +354,13 @@ std::optional<std::string> TTvoFileWriter::TakeWriteWarning() {
 }
 
 std::size_t TTvoFileWriter::PendingRecords() const {
-    return FState ? FState->Pending.size() : 0;
+    std::size_t count = 0;
+    if (FState) {
+        for (const TPendingWrite& write : FState->Pending) {
+            count += write.Count;
+        }
+    }
+    return count;
 }
 
 void TTvoFileWriter::SaveHeader(const TCpt& ASounding,
@@ -360,16 +429,10 @@ void TTvoFileWriter::WriteDataRecord(const TCpt& ASounding, std::string_view Raw
     }
     const std::string number = IntToStr(static_cast<std::int64_t>(n));
     TState& state = StateFor(ASounding);
-    state.Pending.emplace_back("C" + number,
-                               TvoDataRecord(ASounding, RawDigString, Depth, PenetrationLength));
-    state.PendingSamples = number;
-    try {
-        WritePending(state);
-    } catch (const std::exception& error) {
-        // Called for every sample under the line handler: the record waits in
-        // memory, the operator is warned through the main tick.
-        NoteWriteFailure(state, error);
-    }
+    KeepRecord(state, tvo::Data,
+               {{"C" + number, TvoDataRecord(ASounding, RawDigString, Depth, PenetrationLength)}},
+               number);
+    TryWritePending(state);
 }
 
 void TTvoFileWriter::WritePPDT_header(const TCpt& ASounding, double Depth_cm) {
@@ -378,23 +441,16 @@ void TTvoFileWriter::WritePPDT_header(const TCpt& ASounding, double Depth_cm) {
     }
     const TDecimalSeparatorScope separator(FSeams.Context, '.');
     TState& state = StateFor(ASounding);
-    WritePending(state);
-    TTvoFileStore& store = state.Store;
-    store.Sync();
-    try {
-        const std::string section = PPDTSection(ASounding);
-        store.SetTail(section);
-        TIniFile& ini = store.Model();
-        const TDateTime now = FSeams.Context.Clock().Now();
-        ini.WriteInteger(tvo::Ppdt, tvo::Count, static_cast<int>(ASounding.PPDList().size()));
-        ini.WriteString(section, tvo::Date, FormatDateDMY(now));
-        ini.WriteString(section, tvo::StartTime, FormatTimeHMS(now));
-        ini.WriteString(section, tvo::Length, MyFloatToStrF(Depth_cm / 100.0, 2));
-        store.Save();
-    } catch (const std::exception&) {
-        store.Invalidate();
-        throw;
-    }
+    // The entries take their values now, whenever they reach the disk.
+    const TDateTime now = FSeams.Context.Clock().Now();
+    TPendingWrite start{PPDTSection(ASounding),
+                        {{tvo::Date, FormatDateDMY(now)},
+                         {tvo::StartTime, FormatTimeHMS(now)},
+                         {tvo::Length, MyFloatToStrF(Depth_cm / 100.0, 2)}},
+                        std::nullopt};
+    start.TestCount = static_cast<int>(ASounding.PPDList().size());
+    state.Pending.push_back(std::move(start));
+    TryWritePending(state);
 }
 
 void TTvoFileWriter::WritePPDT_Data_log(const TCpt& ASounding) {
@@ -407,12 +463,12 @@ void TTvoFileWriter::WritePPDT_Data_log(const TCpt& ASounding) {
     const std::string m = IntToStr(test->SampleCount());
     const std::string prefix = "S" + m;
     TState& state = StateFor(ASounding);
-    WritePending(state);
-    state.Store.Append(PPDTSection(ASounding),
-                       {{prefix + "U", MyFloatToStrF(sample.Value, 3)},
-                        {prefix + "qc", MyFloatToStrF(sample.QcValue, 3)},
-                        {prefix + "T", IntToStr(test->CalcTimeInSec(sample.TickCount))}},
-                       m);
+    KeepRecord(state, PPDTSection(ASounding),
+               {{prefix + "U", MyFloatToStrF(sample.Value, 3)},
+                {prefix + "qc", MyFloatToStrF(sample.QcValue, 3)},
+                {prefix + "T", IntToStr(test->CalcTimeInSec(sample.TickCount))}},
+               m);
+    TryWritePending(state);
 }
 
 void WriteZeroStartCPT_LOGFileInOpenIni(const TCpt& ASounding, TIniFile& IniFile) {

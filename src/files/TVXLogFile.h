@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace terravox {
@@ -38,11 +39,11 @@ struct TTvoWriterSeams {
 // call leaves a complete, readable file on disk; a failure throws TFileError
 // and leaves the file as it was before the call.
 //
-// A data record that cannot be written (disk full, medium gone) is kept in
-// memory, in order, with every later one, and written before the next record
-// or header: recording goes on, and once the medium is back the file holds
-// every sample. The first failure of such an episode is recorded and leaves a
-// warning for the operator (TakeWriteWarning).
+// A data record or dissipation entry that cannot be written (disk full,
+// medium gone) is kept in memory, in order, with every later one, and written
+// before the next one or the next header: recording goes on, and once the
+// medium is back the file holds every sample. The first failure of such an
+// episode is recorded and leaves a warning for the operator (TakeWriteWarning).
 //
 // The section that grows ("Data" while recording, the newest "PPDT"+k during
 // a dissipation test) is kept last in the file with its "Samples" entry as the
@@ -67,7 +68,8 @@ public:
     // kept back before it; never throws for a write that fails.
     void WriteDataRecord(const TCpt& ASounding, std::string_view RawDigString, double Depth,
                          double PenetrationLength) override;
-    // Nothing when the sounding has no dissipation test.
+    // Nothing when the sounding has no dissipation test. As the records,
+    // with what is kept back before them; never throw for a write that fails.
     void WritePPDT_header(const TCpt& ASounding, double Depth_cm);
     void WritePPDT_Data_log(const TCpt& ASounding);
 
@@ -75,16 +77,23 @@ public:
     // call; nothing when there is none. Once writing works again, a later
     // failure warns again.
     std::optional<std::string> TakeWriteWarning();
-    // Records not written yet.
+    // Records, dissipation samples and dissipation starts not written yet.
     std::size_t PendingRecords() const;
 
 private:
+    struct TPendingWrite;
     struct TState;
     // The store of the sounding's file, reloaded when the name changed.
     TState& StateFor(const TCpt& ASounding);
     IFileMedium& Medium();
-    // Writes the kept records; throws as the store does.
+    // Keeps one record (its entries, then the section's "Samples" value).
+    void KeepRecord(TState& state, const std::string& section,
+                    std::vector<std::pair<std::string, std::string>> entries, std::string samples);
+    // Writes what is kept, in order; throws as the store does.
     void WritePending(TState& state);
+    // WritePending, a failure noted instead of thrown.
+    void TryWritePending(TState& state);
+    void WriteDissipationStart(TTvoFileStore& store, const TPendingWrite& start);
     void NoteWriteFailure(const TState& state, const std::exception& error);
     // The kept records, then `edit` on the header in memory, saved whole; a
     // failure throws and the file is read again next time.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 
 namespace terravox::test {
@@ -52,34 +53,88 @@ void FillTestInformation(TCpt& s) {
 
 // The whole life of a small sounding file: the header at the start, three
 // records, a dissipation test with two samples, a record after it and the
-// header at the end.
-void RecordGoldenSounding(TTvoWorld& w) {
+// header at the end. `before(k)` runs before step k (0 to 8).
+void RecordGoldenSounding(
+    TTvoWorld& w, const std::function<void(int)>& before = [](int) {}) {
     FillTestInformation(w.Sounding);
+    before(0);
     w.Writer->WriteCPT_TALVO_LOGFile_header(w.Sounding, true);
+    before(1);
     w.AddLine(Line1, true);
+    before(2);
     w.AddLine(Line2);
+    before(3);
     w.AddLine(Line3);
+    before(4);
     TPPDTest& test = w.StartDissipation(2.0f);
+    before(5);
     w.AddDissipationSample(test, 0.1234, 4.5, 5000);
+    before(6);
     w.AddDissipationSample(test, 0.0995, 4.25, 6499);
+    before(7);
     w.AddLine(Line1);
     for (const auto& signal : w.Sounding.SignalList()) {
         signal->ZeroValue1Start_mv = 0.25f;
         signal->ZeroValue1End_mv = 0.5f;
     }
+    before(8);
     w.Writer->WriteCPT_TALVO_LOGFile_header(w.Sounding, false);
 }
 
-TEST(TvoWriter, WritesTheGoldenFile) {
-    TTvoWorld w;
-    RecordGoldenSounding(w);
+void ExpectGolden(const TTvoWorld& w) {
     const std::string expected = FileText(Fixtures + "/files/golden.TVO");
     const std::string actual = FileText(w.File());
     if (actual != expected) {
         const auto kept = std::filesystem::temp_directory_path() / "terravox-golden-actual.TVO";
         std::filesystem::copy_file(w.File(), kept,
                                    std::filesystem::copy_options::overwrite_existing);
-        FAIL() << "differs from the golden file; written as " << kept;
+        ADD_FAILURE() << "differs from the golden file; written as " << kept;
+    }
+}
+
+TEST(TvoWriter, WritesTheGoldenFile) {
+    TTvoWorld w;
+    RecordGoldenSounding(w);
+    ExpectGolden(w);
+}
+
+// The medium is full from one step of the golden sounding to a later one,
+// across the start of a dissipation test or within it: nothing throws, the
+// file keeps no torn line, one warning is left, and once there is room every
+// kept record and dissipation entry follows in order, so the file ends up as
+// if nothing had failed.
+TEST(TvoWriter, DissipationEntriesThatCannotBeWrittenWaitInMemoryInOrder) {
+    struct TCase {
+        int FullFrom;
+        int FreeFrom;
+        std::size_t Kept;
+    };
+    for (const TCase c :
+         {TCase{4, 7, 3}, TCase{4, 8, 4}, TCase{3, 6, 3}, TCase{5, 6, 1}, TCase{6, 8, 2}}) {
+        SCOPED_TRACE("full before step " + std::to_string(c.FullFrom) + ", free before " +
+                     std::to_string(c.FreeFrom));
+        TTvoWorld w;
+        w.Diagnostics.ExpectErrors();
+        w.Medium.Room = 20;
+        RecordGoldenSounding(w, [&](int step) {
+            if (step > c.FullFrom && step <= c.FreeFrom) {
+                // What the previous step wrote: the file stays whole.
+                const std::string text = FileText(w.File());
+                EXPECT_EQ(text.substr(text.size() - 2), "\r\n") << "torn end";
+            }
+            if (step == c.FullFrom)
+                w.Medium.Full = true;
+            if (step == c.FreeFrom) {
+                EXPECT_EQ(w.Writer->PendingRecords(), c.Kept);
+                EXPECT_GE(w.Medium.FailedWrites, 1);
+                EXPECT_TRUE(w.Writer->TakeWriteWarning().has_value());
+                EXPECT_FALSE(w.Writer->TakeWriteWarning().has_value()) << "one per episode";
+                w.Medium.Full = false;
+            }
+        });
+        EXPECT_EQ(w.Writer->PendingRecords(), 0U);
+        EXPECT_EQ(w.Diagnostics.Of(TDiagnosticLevel::dlError).size(), 1U);
+        ExpectGolden(w);
     }
 }
 
