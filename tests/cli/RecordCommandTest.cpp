@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <optional>
@@ -259,6 +260,25 @@ TEST_F(RecordCommand, StopsTheSimulatedRigAtTheLengthAsked) {
     ASSERT_EQ(samples.size(), 26u);
     for (std::size_t i = 0; i < samples.size(); ++i)
         EXPECT_FLOAT_EQ(static_cast<float>(samples[i].first), static_cast<float>(i) * 0.01f);
+}
+
+// The logger answers the detection and then falls silent: no live value
+// reaches the zero page and no operator is there to look at the cone, so the
+// run gives up after half a minute of the run's clock, without a zero reading
+// and without a file.
+TEST_F(RecordCommand, NoLiveValuesOnTheZeroPageEndsTheRunAfterThirtySecondsWithSeven) {
+    const auto started = std::chrono::steady_clock::now();
+    const TRun run = RecordProfile("silent after: 3\n" + kQuietZero + kThreeLines, "11");
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(run.Code, ExitNoLiveValues) << run.Err;
+    EXPECT_EQ(run.ErrLinesAfter("terravox-cli record: "),
+              std::vector<std::string>{"no live values from the logger on the zero page within "
+                                       "30 s; is the cone connected?"});
+    ASSERT_FALSE(run.States().empty());
+    EXPECT_EQ(run.States().back(), "sdZeroValues") << run.Err;
+    EXPECT_FALSE(fs::exists(World.Tvo("11")));
+    // Thirty seconds of the manual clock, not of the machine's.
+    EXPECT_LT(took, std::chrono::seconds(20));
 }
 
 TEST_F(RecordCommand, NoLoggerOnThePortExitsSix) {

@@ -25,6 +25,14 @@ TEST(SimulatedProfile, ReadsZeroAndDataLinesAndRefusesATextWithoutData) {
     EXPECT_EQ(profile->DataLines, (std::vector<std::string>{"10|20|30|40|50|60|70|80|10|0|9|9|",
                                                             "11|21|31|41|51|61|71|81|20|0|9|9|"}));
 
+    EXPECT_FALSE(profile->SilentAfterLines);
+    const auto silent = ParseSimulatedProfile("silent after: 3\n1|2|3|4|5|6|7|8|0|0|0|0|", error);
+    ASSERT_TRUE(silent) << error;
+    EXPECT_EQ(silent->SilentAfterLines, 3);
+    EXPECT_EQ(silent->DataLines.size(), 1u);
+
+    EXPECT_FALSE(ParseSimulatedProfile("silent after: x\n1|2|3|4|5|6|7|8|0|0|0|0|", error));
+    EXPECT_NE(error.find("silent after"), std::string::npos);
     EXPECT_FALSE(ParseSimulatedProfile("zero: 1|2|3|4|5|6|7|8|0|0|0|0|\n\n", error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(LoadSimulatedProfile("/nonexistent/profile.txt", error));

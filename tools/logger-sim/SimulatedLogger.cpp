@@ -260,6 +260,7 @@ std::string TSimulatedLogger::MakeLineBody() {
 void TSimulatedLogger::SetProfile(TSimulatedProfile profile) {
     FProfile = std::move(profile);
     FProfileNext = 0;
+    FProfileLinesSent = 0;
     FProfileStoodAfterEnd = false;
 }
 
@@ -287,6 +288,11 @@ void TSimulatedLogger::SendProfileSample() {
 void TSimulatedLogger::OnSampleTimer() {
     if (NowMs() < FSilentUntilMs)
         return;
+    if (FProfile && FProfile->SilentAfterLines) {
+        if (FProfileLinesSent >= *FProfile->SilentAfterLines)
+            return;
+        ++FProfileLinesSent;
+    }
     if (FReplay.empty() && FProfile) {
         SendProfileSample();
     } else if (FReplay.empty()) {

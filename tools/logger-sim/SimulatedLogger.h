@@ -155,6 +155,8 @@ private:
 
     std::optional<TSimulatedProfile> FProfile;
     std::size_t FProfileNext = 0;
+    // Sample lines sent since the profile was set, for its silence.
+    int FProfileLinesSent = 0;
     bool FProfileStoodAfterEnd = false;
 
     std::int64_t FSilentUntilMs = 0;

@@ -11,6 +11,7 @@ namespace terravox::loggersim {
 namespace {
 
 constexpr std::string_view kZeroPrefix = "zero:";
+constexpr std::string_view kSilentPrefix = "silent after:";
 
 std::string_view Trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r\n");
@@ -31,9 +32,17 @@ std::optional<TSimulatedProfile> ParseSimulatedProfile(std::string_view text, st
         const std::string_view line = Trimmed(raw);
         if (line.empty())
             continue;
-        if (line.substr(0, kZeroPrefix.size()) == kZeroPrefix)
+        if (line.substr(0, kZeroPrefix.size()) == kZeroPrefix) {
             profile.ZeroLine = std::string(Trimmed(line.substr(kZeroPrefix.size())));
-        else
+        } else if (line.substr(0, kSilentPrefix.size()) == kSilentPrefix) {
+            const std::string count(Trimmed(line.substr(kSilentPrefix.size())));
+            int lines = 0;
+            if (!TryStrToInt(count, lines) || lines < 0) {
+                error = "\"silent after:\" needs a number of lines, not \"" + count + "\"";
+                return std::nullopt;
+            }
+            profile.SilentAfterLines = lines;
+        } else
             profile.DataLines.emplace_back(line);
     }
     if (profile.DataLines.empty()) {

@@ -15,10 +15,14 @@ struct TSimulatedProfile {
     // Complete logger lines, one per sample while pushing; the push ends
     // after the last one.
     std::vector<std::string> DataLines;
+    // The logger sends this many lines in all, then nothing more (switched
+    // off, its cable pulled out); nothing: it goes on.
+    std::optional<int> SilentAfterLines = std::nullopt;
 };
 
-// Reads a profile text: lines "zero: <logger line>" (the last one counts)
-// and data lines; blank lines are skipped and CR, LF or CR LF end a line.
+// Reads a profile text: lines "zero: <logger line>" (the last one counts),
+// "silent after: <lines>" and data lines; blank lines are skipped and CR, LF
+// or CR LF end a line.
 // Nothing, with `error` set, when the text has no data line.
 std::optional<TSimulatedProfile> ParseSimulatedProfile(std::string_view text, std::string& error);
 
