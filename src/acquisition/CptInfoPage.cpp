@@ -5,6 +5,7 @@
 #include "base/NumberText.h"
 #include "base/Prompts.h"
 #include "base/Translate.h"
+#include "base/Version.h"
 #include "calibration/CalIniFile.h"
 #include "calibration/ExtraSensorSignals.h"
 #include "model/AppFolders.h"
@@ -263,7 +264,17 @@ void TCptInfoPage::InitCptInfo() {
         f.FileName = std::string(NamePart(t.FileName));
     else
         RebuildFileName(f);
+    Show(f);
+}
+
+void TCptInfoPage::Show(const TCptInfoFields& f) {
     FSeams.View.ShowFields(f);
+    const std::optional<fs::path> name = SoundingFileName(f);
+    if (name && !FilterPathSegment(NamePart(f.FileName)).empty())
+        FSeams.View.SetCaption(name->string());
+    else
+        FSeams.View.SetCaption(std::string(ProgramName) +
+                               (f.CptTestNo.empty() ? "" : " " + f.CptTestNo));
 }
 
 std::optional<fs::path> TCptInfoPage::SoundingFileName(const TCptInfoFields& f) const {
@@ -429,7 +440,7 @@ void TCptInfoPage::ProjectNumberEditChange() {
     TCptInfoFields f = FSeams.View.Fields();
     LimitInfoFieldLengths(f);
     RebuildFileName(f);
-    FSeams.View.ShowFields(f);
+    Show(f);
 }
 
 void TCptInfoPage::CoordinateEditChange() {
@@ -437,7 +448,7 @@ void TCptInfoPage::CoordinateEditChange() {
     f.UseCoordinateSystem = true;
     FSeams.Settings.UseXYCoor = true;
     FSeams.CurrentCPT.UseXYCoor = true;
-    FSeams.View.ShowFields(f);
+    Show(f);
 }
 
 // ---- Overrides from the command line ----

@@ -177,6 +177,8 @@ public:
     virtual void ShowFields(const TCptInfoFields& fields) = 0;
     // The fields as the operator left them.
     virtual TCptInfoFields Fields() const = 0;
+    // The sounding window's title while the page is shown.
+    virtual void SetCaption(const std::string& text) = 0;
 };
 
 // What the page works with; all must outlive it.
@@ -225,6 +227,11 @@ public:
     std::optional<std::filesystem::path> SoundingFileName(const TCptInfoFields& fields) const;
 
 private:
+    // Shows the fields, and as the window's title the name of the sounding
+    // file they make (the title the window keeps once recording starts), or
+    // the program's name and the test number while they make none.
+    void Show(const TCptInfoFields& fields);
+
     TCptInfoPageSeams FSeams;
 };
 

@@ -106,9 +106,14 @@ void TChartFrm::FormCreate() {
     FInfoPage->SetGpsLabels(QString(), QString());
     FZeroPage->OnShowZeroPage = [this] { ShowPage(TChartPage::cpZeroValues); };
     FZeroPage->OnBackToInformationPage = [this] { ShowPage(TChartPage::cpCptInfo); };
-    // The zero page names the cone and the step; the window's caption carries it.
+    // The zero page names the cone and the step, the information page the
+    // sounding file to be; the window's caption carries what the shown page says.
     connect(FZeroPage, &QWidget::windowTitleChanged, this,
             [this](const QString& caption) { setWindowTitle(caption); });
+    connect(FInfoPage, &QWidget::windowTitleChanged, this, [this](const QString& caption) {
+        if (ActivePage() == TChartPage::cpCptInfo)
+            setWindowTitle(caption);
+    });
     FCone->DepthSimulation->setVisible(FSettings.DepthSimulationFunction);
 
     FCone->Captions[0]->installEventFilter(this);
@@ -152,6 +157,9 @@ void TChartFrm::ShowPage(TChartPage page) {
     if (page == TChartPage::cpDissipation)
         FPageControl->setTabVisible(static_cast<int>(page), true);
     FPageControl->setCurrentIndex(static_cast<int>(page));
+    // Back from the zero page the window shows the information page's title again.
+    if (page == TChartPage::cpCptInfo && !FInfoPage->windowTitle().isEmpty())
+        setWindowTitle(FInfoPage->windowTitle());
 }
 
 TChartPage TChartFrm::ActivePage() const {

@@ -236,6 +236,10 @@ void TCptInfoPageWidget::ShowFields(const TCptInfoFields& f) {
     FFilling = false;
 }
 
+void TCptInfoPageWidget::SetCaption(const std::string& text) {
+    setWindowTitle(QString::fromStdString(text));
+}
+
 TCptInfoFields TCptInfoPageWidget::Fields() const {
     const TEditors& e = *FEditors;
     TCptInfoFields f = FHidden;

@@ -23,6 +23,9 @@ public:
 
     void ShowFields(const TCptInfoFields& fields) override;
     TCptInfoFields Fields() const override;
+    // The window title of the page; the sounding window follows
+    // windowTitleChanged while the page is shown.
+    void SetCaption(const std::string& text) override;
     // Why a number field is refused (the first one in error); empty when
     // none is. Shown on the page beside "Next".
     QString NumberProblem() const;

@@ -32,8 +32,10 @@ public:
         ++ShowCount;
     }
     TCptInfoFields Fields() const override { return Shown; }
+    void SetCaption(const std::string& text) override { Caption = text; }
 
     TCptInfoFields Shown;
+    std::string Caption;
     int ShowCount = 0;
 };
 
@@ -357,12 +359,18 @@ TEST_F(CptInfoPage, PorePressureOffStoresTE1AndDropsTheUSignals) {
 
 TEST_F(CptInfoPage, FileNameIsBuiltFromTheFilteredNumbers) {
     templ.Jobnumber = "A/B:1";
+    page.InitCptInfo();
+    // The window's title names the file the numbers make, as typed; the
+    // program until they make one.
+    EXPECT_EQ(view.Caption, "Terravox");
     Open("7?");
     EXPECT_EQ(view.Shown.FileName, "A_B_1_7_.GEF");
     EXPECT_EQ(FilterStringForChars("\\/:?*\"<>|ok"), "_________ok");
+    const fs::path file = projects / "A_B_1" / "CPT data" / "A_B_1_7_.GEF";
+    EXPECT_EQ(view.Caption, file.string());
 
     EXPECT_EQ(NextAnswering(TPromptButton::pbYes), TInfoPageResult::ipAccepted);
-    const fs::path file = projects / "A_B_1" / "CPT data" / "A_B_1_7_.GEF";
+    // The sounding keeps this name, and the window this title, once recording starts.
     EXPECT_EQ(templ.FileName, file.string());
     EXPECT_TRUE(fs::is_directory(file.parent_path()));
     EXPECT_EQ(templ.Jobnumber, "A/B:1"); // the number itself is kept as typed

@@ -387,6 +387,29 @@ TEST_F(ChartFrmTest, ZeroPageCaptionBecomesTheWindowCaption) {
     EXPECT_EQ(area.subWindowList().front()->windowTitle(), "Zero values C10.CON Zero values");
 }
 
+// Before the zero page the window is titled by its information page, and is
+// again when the operator goes back to that page.
+TEST_F(ChartFrmTest, InformationPageCaptionIsTheWindowCaptionWhileItIsShown) {
+    QMdiArea area;
+    auto* window = new TChartFrm(Context, Settings);
+    area.addSubWindow(window);
+    area.show();
+    Settle();
+    auto handle = MakeSoundingWindowHandle(*window);
+    const QString file = QStringLiteral("/data/P1/CPT data/P1_7.GEF");
+    handle->ShowPage(TChartPage::cpCptInfo);
+    handle->InfoPageView().SetCaption(file.toStdString());
+    Settle();
+    EXPECT_EQ(window->windowTitle(), file);
+    EXPECT_EQ(area.subWindowList().front()->windowTitle(), file);
+
+    handle->ShowPage(TChartPage::cpZeroValues);
+    handle->ZeroPageView().SetCaption("Zero values C10.CON Zero values");
+    handle->ShowPage(TChartPage::cpCptInfo);
+    Settle();
+    EXPECT_EQ(area.subWindowList().front()->windowTitle(), file);
+}
+
 TEST_F(ChartFrmTest, SaveCurrentEmitsAndFollowsTheCore) {
     TChartFrm& window = Show();
     int clicks = 0;

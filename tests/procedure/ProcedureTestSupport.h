@@ -101,7 +101,9 @@ class TInfoFieldsView final : public ICptInfoPageView {
 public:
     void ShowFields(const TCptInfoFields& fields) override { Fields_ = fields; }
     TCptInfoFields Fields() const override { return Fields_; }
+    void SetCaption(const std::string& text) override { Caption = text; }
     TCptInfoFields Fields_;
+    std::string Caption;
 };
 
 class TQuietDepthView final : public IDigitiserDepthView {
