@@ -2,6 +2,7 @@
 
 #include "DumpCommand.h"
 #include "InfoCommand.h"
+#include "InstrumentsCommand.h"
 #include "RecordCommand.h"
 #include "RecordOptions.h"
 #include "SignalsCommand.h"
@@ -23,7 +24,7 @@ std::string UsageText() {
            "  info FILE\n"
            "      Prints the test information, cone, signals and dissipation tests of a\n"
            "      sounding file as one JSON object.\n" +
-           RecordUsage();
+           RecordUsage() + InstrumentsUsage();
 }
 
 int RunCli(const std::vector<std::string>& args, TCliStreams streams) {
@@ -38,6 +39,8 @@ int RunCli(const std::vector<std::string>& args, TCliStreams streams) {
         return RunDumpCommand(rest, streams);
     if (args[0] == "info")
         return RunInfoCommand(rest, streams);
+    if (args[0] == "instruments")
+        return RunInstrumentsCommand(rest, streams);
     if (args[0] == "record")
         return RunRecordCommand(rest, streams);
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
