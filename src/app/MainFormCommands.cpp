@@ -64,11 +64,12 @@ void TMainAppForm::CreateCommands() {
     add(TMainCommand::mcStartDiss, "Start diss", "StartDiss",
         [this] { FProcedure->StartDissClick(); });
     add(TMainCommand::mcStopDiss, "Stop diss", "StopDiss", [this] { FProcedure->StopDissClick(); });
-    add(TMainCommand::mcInstruments, "Instruments", "Instruments", [] {});
-    // Dissipation tests, the instrument library and the settings dialog have
-    // no window in this version; their buttons say so.
-    for (TMainCommand command : {TMainCommand::mcStartDiss, TMainCommand::mcStopDiss,
-                                 TMainCommand::mcInstruments, TMainCommand::mcSettings})
+    add(TMainCommand::mcInstruments, "Instruments", "Instruments",
+        [this] { InstrumentsButtonClick(); });
+    // Dissipation tests and the settings dialog have no window in this
+    // version; their buttons say so.
+    for (TMainCommand command :
+         {TMainCommand::mcStartDiss, TMainCommand::mcStopDiss, TMainCommand::mcSettings})
         FUnavailable.insert(command);
 
     CreateProjectsMenu();

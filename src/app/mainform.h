@@ -44,6 +44,7 @@ class TCalDevice;
 class TChartFrm;
 class TCommentsDialog;
 class TCpt;
+class TInstrumentsForm;
 class TSimulatedRigPanel;
 class TSoundingProcedure;
 class TAcquisition;
@@ -115,6 +116,11 @@ public:
 
     // The information box, modal.
     void ShowInformationBox();
+    // "Instruments": the library window, modal; its closing saves the choice
+    // and reloads the instrument from the settings.
+    void InstrumentsButtonClick();
+    // The library window while it is open, else nullptr.
+    TInstrumentsForm* InstrumentsForm() const { return FInstrumentsForm; }
 
     // ---- State, for the simulated rig panel and the tests ----
     TSoundingProcedure& Procedure() { return *FProcedure; }
@@ -205,6 +211,7 @@ private:
     // The digit keys "1" to "3" held down, for the magnetometer scaling.
     std::set<int> FHeldKeys;
     QImage FLogo;
+    TInstrumentsForm* FInstrumentsForm = nullptr;
 };
 
 } // namespace terravox

@@ -269,8 +269,7 @@ void TInstrumentLibrary::ReadConeIntoSounding(bool coneChosen) {
     if (FView != nullptr) {
         FView->ShowInstrumentText(InstrumentText());
         FView->ShowPorePressureBox(UPressent(FCurrentCpt->SignalList()));
-        FView->ShowMechanicalStandards(FCurrentCpt->ConeInformation().ConeType ==
-                                       TConeType::ctMechanical);
+        FView->ShowStandardsFor(FCurrentCpt->ConeInformation().ConeType);
     }
 }
 

@@ -79,7 +79,8 @@ public:
     // The instrument label and the caption of the zero-value box.
     virtual void ShowInstrumentText(const std::string& text) = 0;
     virtual void ShowPorePressureBox(bool visible) = 0;
-    virtual void ShowMechanicalStandards(bool mechanical) = 0;
+    // The mechanical or the electrical standards of the test information.
+    virtual void ShowStandardsFor(TConeType coneType) = 0;
 };
 
 // The window's state and its choices, on the application's sounding and
@@ -91,6 +92,8 @@ public:
 
     void SetSoundingView(IInstrumentChoiceView* view) { FView = view; }
 
+    // The folder as the settings name it.
+    const std::string& LibraryFolder() const { return FSettings.InstrumentDirStr; }
     // Rebuilds both lists from the library folder.
     void LoadInstrumentsForm();
     const TInstrumentLists& Lists() const { return FLists; }

@@ -51,9 +51,9 @@ TEST(MainAppForm, OpensWithItsCaptionCommandsAndASimulatedLoggerSaidPlainly) {
     // Idle: a test can start; what this version has no window for is
     // shown disabled and says why.
     EXPECT_TRUE(form.Command(TMainCommand::mcStartCPT).isEnabled());
+    EXPECT_TRUE(form.Command(TMainCommand::mcInstruments).isEnabled());
     EXPECT_FALSE(form.Command(TMainCommand::mcStopCPT).isEnabled());
-    for (TMainCommand later :
-         {TMainCommand::mcSettings, TMainCommand::mcInstruments, TMainCommand::mcStartDiss}) {
+    for (TMainCommand later : {TMainCommand::mcSettings, TMainCommand::mcStartDiss}) {
         EXPECT_FALSE(form.Command(later).isEnabled());
         EXPECT_FALSE(form.Command(later).toolTip().isEmpty());
     }

@@ -21,10 +21,10 @@ using testing::TCalFileTest;
 struct TRecordingChoiceView final : IInstrumentChoiceView {
     void ShowInstrumentText(const std::string& text) override { Instrument = text; }
     void ShowPorePressureBox(bool visible) override { PorePressure = visible; }
-    void ShowMechanicalStandards(bool mechanical) override { Mechanical = mechanical; }
+    void ShowStandardsFor(TConeType coneType) override { ConeType = coneType; }
     std::string Instrument = "-";
     std::optional<bool> PorePressure;
-    std::optional<bool> Mechanical;
+    std::optional<TConeType> ConeType;
 };
 
 std::vector<std::string> Names(const std::vector<TInstrumentRow>& rows) {
@@ -96,7 +96,7 @@ TEST_F(InstrumentLibrary, ChoosingClosingAndReopeningKeepsTheChoice) {
     EXPECT_EQ(library.Table()[0][0], GetSignalName(TSignalIdent::qc));
     EXPECT_EQ(view.Instrument, "cone_current.cal module_ec.cal");
     EXPECT_EQ(view.PorePressure, true);
-    EXPECT_EQ(view.Mechanical, false);
+    EXPECT_EQ(view.ConeType, TConeType::ctCompression);
 
     // Choosing another row clears the first.
     library.SetChecked(TInstrumentPage::Cones, 1, true);
