@@ -1,5 +1,7 @@
 #include "display/ChartFrm.h"
 
+#include "acquisition/CptInfoPage.h"
+
 #include "../acquisition/LiveValuesTestSupport.h"
 #include "../model/CptTestSupport.h"
 #include "display/AnalogMeter.h"
