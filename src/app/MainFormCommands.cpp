@@ -66,10 +66,8 @@ void TMainAppForm::CreateCommands() {
     add(TMainCommand::mcStopDiss, "Stop diss", "StopDiss", [this] { FProcedure->StopDissClick(); });
     add(TMainCommand::mcInstruments, "Instruments", "Instruments",
         [this] { InstrumentsButtonClick(); });
-    // Dissipation tests and the settings dialog have no window in this
-    // version; their buttons say so.
-    for (TMainCommand command :
-         {TMainCommand::mcStartDiss, TMainCommand::mcStopDiss, TMainCommand::mcSettings})
+    // Dissipation tests have no window in this version; their buttons say so.
+    for (TMainCommand command : {TMainCommand::mcStartDiss, TMainCommand::mcStopDiss})
         FUnavailable.insert(command);
 
     CreateProjectsMenu();
@@ -81,7 +79,7 @@ void TMainAppForm::CreateCommands() {
     QAction* projects = bar->addWidget(FProjectsButton);
     FCommands[TMainCommand::mcProjects] = projects;
 
-    add(TMainCommand::mcSettings, "Settings", "Settings", [] {});
+    add(TMainCommand::mcSettings, "Settings", "Settings", [this] { SettingsButtonClick(); });
     FInformationAction = bar->addAction(Text("Information"));
     FInformationAction->setObjectName(QStringLiteral("Information"));
     connect(FInformationAction, &QAction::triggered, this, [this] { ShowInformationBox(); });

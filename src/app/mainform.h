@@ -45,6 +45,7 @@ class TChartFrm;
 class TCommentsDialog;
 class TCpt;
 class TInstrumentsForm;
+class TSettingsHambForm;
 class TSimulatedRigPanel;
 class TSoundingProcedure;
 class TAcquisition;
@@ -121,6 +122,9 @@ public:
     void InstrumentsButtonClick();
     // The library window while it is open, else nullptr.
     TInstrumentsForm* InstrumentsForm() const { return FInstrumentsForm; }
+    // "Settings": the settings dialog, modal, then the settings file.
+    void SettingsButtonClick();
+    TSettingsHambForm* SettingsForm() const { return FSettingsForm; }
 
     // ---- State, for the simulated rig panel and the tests ----
     TSoundingProcedure& Procedure() { return *FProcedure; }
@@ -212,6 +216,7 @@ private:
     std::set<int> FHeldKeys;
     QImage FLogo;
     TInstrumentsForm* FInstrumentsForm = nullptr;
+    TSettingsHambForm* FSettingsForm = nullptr;
 };
 
 } // namespace terravox

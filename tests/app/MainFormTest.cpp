@@ -52,8 +52,9 @@ TEST(MainAppForm, OpensWithItsCaptionCommandsAndASimulatedLoggerSaidPlainly) {
     // shown disabled and says why.
     EXPECT_TRUE(form.Command(TMainCommand::mcStartCPT).isEnabled());
     EXPECT_TRUE(form.Command(TMainCommand::mcInstruments).isEnabled());
+    EXPECT_TRUE(form.Command(TMainCommand::mcSettings).isEnabled());
     EXPECT_FALSE(form.Command(TMainCommand::mcStopCPT).isEnabled());
-    for (TMainCommand later : {TMainCommand::mcSettings, TMainCommand::mcStartDiss}) {
+    for (TMainCommand later : {TMainCommand::mcStartDiss}) {
         EXPECT_FALSE(form.Command(later).isEnabled());
         EXPECT_FALSE(form.Command(later).toolTip().isEmpty());
     }

@@ -82,7 +82,7 @@ public:
     // The main window as the program makes it, on this world's seams.
     TMainAppForm& Make() {
         TMainAppFormSeams seams{Settings(),
-                                {Documents(), nullptr},
+                                {Documents(), Secrets},
                                 PassPhrase,
                                 Time,
                                 [this](const TAppSettings&) {
@@ -114,6 +114,8 @@ public:
     TScriptedPrompts Prompts;
     TPresetComments Comments;
     TQuietBeeper Beeper;
+    // Where the password goes; nullptr: nowhere.
+    ISecretStore* Secrets = nullptr;
     loggersim::TSimulatedLoggerPort* Port = nullptr;
     std::unique_ptr<TMainAppForm> Form;
 };
