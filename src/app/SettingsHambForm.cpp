@@ -119,7 +119,7 @@ TSettingsHambForm::TSettingsHambForm(TAppSettings& settings, TCpt& templateCpt, 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(FSections, 1);
     layout->addWidget(close, 0, Qt::AlignRight);
-    resize(760, 820);
+    resize(900, 820);
 }
 
 // ---- Controls ----
@@ -257,8 +257,8 @@ QWidget* TSettingsHambForm::HardwareSection() {
                              })}));
     QLineEdit* totalForce = Edit("TotalForceFile");
     totalForce->setReadOnly(true);
-    form->addRow(Row(other, {Check("Use total force sensor", "UseTotalForce"), totalForce,
-                             Browse(totalForce, [this, totalForce] {
+    form->addRow(Check("Use total force sensor", "UseTotalForce"),
+                 Row(other, {totalForce, Browse(totalForce, [this, totalForce] {
                                  ChooseFile(totalForce, FSettings.TotalForceFileName);
                              })}));
     QLineEdit* pulses = Edit("PulsesPerCm");
@@ -314,6 +314,9 @@ QWidget* TSettingsHambForm::OutputSection() {
     auto* other = new QWidget(page);
     auto* form = new QFormLayout(other);
     form->setContentsMargins(0, 0, 0, 0);
+    // The storage questions are long: their fields go below them, so the
+    // folders and their buttons stay in view.
+    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
     form->addRow(Check("Store resultant inclination in 0 and 1 format", "ResultantIncStore"));
     form->addRow(Text("In case of Brontix format, please select resolution:"),
                  Choice("BrontixInterval", {N_("data/1 cm"), N_("data/2 cm")}));
