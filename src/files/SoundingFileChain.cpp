@@ -1,6 +1,7 @@
 #include "files/SoundingFileChain.h"
 
 #include "base/AsciiCase.h"
+#include "files/GEF_Import.h"
 #include "files/TVXLogFile_Import.h"
 
 #include <algorithm>
@@ -10,8 +11,10 @@
 namespace terravox {
 
 TSoundingFileReaders AvailableSoundingFileReaders() {
-    // GEF, the legacy files and the foreign family have no reader yet.
-    return TSoundingFileReaders{};
+    // The legacy files and the foreign family have no reader yet.
+    TSoundingFileReaders readers;
+    readers.Gef = ReadGEFSoundingFile;
+    return readers;
 }
 
 TSoundingFileKind ReadSoundingFile(TCpt& ASounding, const std::filesystem::path& FileName,

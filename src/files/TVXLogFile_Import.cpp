@@ -6,6 +6,7 @@
 #include "base/Translate.h"
 #include "calibration/CalIniFile.h"
 #include "files/DecimalSeparatorScope.h"
+#include "files/SignalCreators.h"
 #include "files/TvoKeys.h"
 #include "model/AppSettings.h"
 #include "model/CPTUtilRouts.h"
@@ -345,7 +346,8 @@ void ReadSamples(TCpt& s, const TIniFile& ini, TTvoReadResult& result) {
     TSignal* rf = nullptr;
     if (s.getSignal(I::Rf) == nullptr && s.getSignal(I::qc) != nullptr &&
         (hasFs || s.getSignal(I::fs_SubCone) != nullptr)) {
-        rf = &AddComputedSignal(s, I::Rf, "Rf [%]", TFormatId::fi6_2, colors::Black);
+        rf = &Create_rf(s);
+        rf->Store = false;
         rf->MinChart = 0.0f;
         rf->MaxChart = 10.0f;
         result.FrictionRatio = rf;

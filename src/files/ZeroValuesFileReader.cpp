@@ -1,5 +1,6 @@
 #include "files/ZeroValuesFileReader.h"
 
+#include "files/GEF_Import.h"
 #include "files/TVXLogFile_Import.h"
 
 namespace terravox {
@@ -8,9 +9,8 @@ bool TZeroValuesFileReader::ReadTVOZeroValues(const std::filesystem::path& file,
     return IsItATVXLogfileFile(file) && InitZeroValues_TVO_File(ACpt, file);
 }
 
-bool TZeroValuesFileReader::ReadGEFZeroValues(const std::filesystem::path& /*file*/,
-                                              TCpt& /*ACpt*/) {
-    return false;
+bool TZeroValuesFileReader::ReadGEFZeroValues(const std::filesystem::path& file, TCpt& ACpt) {
+    return GetGEFZeroValuesFromFile(ACpt, file);
 }
 
 } // namespace terravox
