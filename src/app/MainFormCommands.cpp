@@ -7,10 +7,12 @@
 #include "display/QtText.h"
 
 #include "acquisition/SoundingProcedure.h"
+#include "base/AsciiCase.h"
 #include "base/Prompts.h"
 #include "display/ChartFrm.h"
 #include "display/ChartGroup.h"
 #include "display/Fonts.h"
+#include "files/GEF_Import.h"
 #include "files/SoundingFileChain.h"
 #include "files/TVXLogFile_Import.h"
 #include "model/CPTclass.h"
@@ -254,7 +256,20 @@ TChartFrm* TMainAppForm::OpenCptFile(const QString& FileName) {
     TChartFrm* form = NewChartForm();
     const std::filesystem::path path(FileName.toStdString());
     TTvoReadResult tvo;
-    const TSoundingFileKind kind = ReadSoundingFile(form->ASounding(), path, FSettings, &tvo);
+    TSoundingFileKind kind = TSoundingFileKind::sfNone;
+    if (EqualsNoCase(path.extension().string(), ".GEF")) {
+        // The GEF reader alone, as the chain would, but with its reason.
+        TGefCptReadResult gef;
+        if (ReadGEFFileAndMakeACPT(form->ASounding(), path, &gef))
+            kind = TSoundingFileKind::sfGef;
+        else if (gef.Refusal == TGefRefusal::grDissipationFile)
+            FPrompts->Error(
+                terravox::tr(
+                    "This is a dissipation file, not a sounding: open it with Open diss.") +
+                "\n" + path.string());
+    } else {
+        kind = ReadSoundingFile(form->ASounding(), path, FSettings, &tvo);
+    }
     if (kind == TSoundingFileKind::sfNone) {
         // The window goes with its child frame, unseen.
         ForgetChartForm(form);

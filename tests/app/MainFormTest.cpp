@@ -149,6 +149,28 @@ TEST(MainAppForm, OpenCptStopsAtTheFirstFileNoReaderTakes) {
     EXPECT_TRUE(form.ChartFormList().isEmpty());
 }
 
+// A GEF sounding opens; its dissipation file is refused with its own word
+// before the file is reported.
+TEST(MainAppForm, OpenCptReadsGefSoundingsAndSaysWhenAGefIsADissipationFile) {
+    TMainFormWorld world("gef");
+    TMainAppForm& form = world.Make();
+    const fs::path gef = world.Root / "CPT000000018687A.gef";
+    const fs::path diss = world.Root / "CPT000000018687ADIS1.gef";
+    fs::copy_file(fs::path(TERRAVOX_FIXTURES) / "gef" / gef.filename(), gef);
+    fs::copy_file(fs::path(TERRAVOX_FIXTURES) / "gef" / diss.filename(), diss);
+    world.Prompts.Expect(TPromptKind::pkError,
+                         "This is a dissipation file, not a sounding: open it with Open diss.\n" +
+                             diss.string());
+    world.Prompts.Expect(TPromptKind::pkError, "Unknown file type.\n" + diss.string());
+    form.OpenCptFiles(
+        QStringList{QString::fromStdString(gef.string()), QString::fromStdString(diss.string())});
+    EXPECT_TRUE(world.Prompts.Done());
+    ASSERT_EQ(form.ChartFormList().size(), 1);
+    EXPECT_EQ(
+        form.ChartFormList().front()->ASounding().getSignal(TSignalIdent::qc)->ValueList().size(),
+        1902u);
+}
+
 // Each opened sounding comes up maximised and on top; Cascade and Tile keep
 // every window at a readable size inside the workspace, however often.
 TEST(MainAppForm, OpenedSoundingsComeUpMaximisedAndArrangeReadably) {
