@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/Diagnostics.h"
+#include "base/MachineId.h"
 #include "model/LoggerProfiles.h"
 
 #include <array>
@@ -61,11 +62,20 @@ public:
     // The sink must outlive the context; nullptr restores standard error.
     void SetDiagnostics(IDiagnostics* diagnostics) { FDiagnostics = diagnostics; }
 
+    // The machine id the exported files carry; tests fix it.
+    const IMachineId& MachineId() const {
+        return FMachineId != nullptr ? *FMachineId : FSystemMachineId;
+    }
+    // Must outlive the context; nullptr restores this machine's id.
+    void SetMachineId(const IMachineId* machineId) { FMachineId = machineId; }
+
 private:
     TSystemClock FSystemClock;
     const IWallClock* FClock = nullptr;
     mutable TStreamDiagnostics FStandardError{std::cerr, "terravox: "};
     IDiagnostics* FDiagnostics = nullptr;
+    TSystemMachineId FSystemMachineId;
+    const IMachineId* FMachineId = nullptr;
 };
 
 } // namespace terravox
