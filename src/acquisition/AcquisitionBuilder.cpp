@@ -2,6 +2,7 @@
 
 #include "acquisition/SoundingProcedure.h"
 #include "files/GefRoutines.h"
+#include "files/TVXLegacyFiles.h"
 #include "files/TvoFileWriterFactory.h"
 #include "files/ZeroValuesFileReader.h"
 
@@ -43,6 +44,10 @@ TAcquisition::TAcquisition(TAcquisitionSetup setup) {
     }
     seams.SoundingFileFactory = FSoundingFiles.get();
     seams.ZeroValuesReader = FZeroValues.get();
+    if (seams.Optional.LegacyTvx == nullptr) {
+        FLegacyTvx = std::make_unique<TTvxLegacyFiles>(seams.Context, seams.Settings, setup.Medium);
+        seams.Optional.LegacyTvx = FLegacyTvx.get();
+    }
     FProcedure = std::make_unique<TSoundingProcedure>(seams);
 }
 

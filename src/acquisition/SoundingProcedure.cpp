@@ -573,6 +573,7 @@ void TSoundingProcedure::OpenOutputs(TCpt& sounding) {
     const TOptionalSteps& optional = FSeams.Optional;
     sounding.OutputFileTypeSet = {};
     sounding.Outputs = {};
+    sounding.AppOptions.ResultantIncStore = FSeams.Settings.ResultantIncStore;
 
     // The final header is written whatever the selection, so the writer is
     // made for every sounding; only a selected file gets the start header
@@ -596,8 +597,10 @@ void TSoundingProcedure::OpenOutputs(TCpt& sounding) {
     }
     if (selected.Contains(TCPTFileType::TVX) || Is_it_a_Magnetometer(sounding.SignalList())) {
         sounding.OutputFileTypeSet.Include(TCPTFileType::TVX);
-        if (optional.LegacyTvx != nullptr)
+        if (optional.LegacyTvx != nullptr) {
+            sounding.Outputs.LegacyDataFile = optional.LegacyTvx;
             optional.LegacyTvx->WriteTVXZeroFileStart(sounding);
+        }
     }
     if (selected.Contains(TCPTFileType::BRONTIX)) {
         sounding.OutputFileTypeSet.Include(TCPTFileType::BRONTIX);

@@ -40,16 +40,6 @@ public:
     virtual void WriteGefFiles(const TCpt& ASounding) = 0;
 };
 
-// The legacy zero (".000") and data (".100") files.
-class ILegacyTvxFiles {
-public:
-    virtual ~ILegacyTvxFiles() = default;
-    virtual void WriteTVXZeroFileStart(TCpt& ASounding) = 0;
-    // The predrilled interval as zero lines at the top of the data file.
-    virtual void AddZeroLinesToOneFile(TCpt& ASounding) = 0;
-    virtual void WriteTVXZeroFileEnd(TCpt& ASounding) = 0;
-};
-
 // The foreign data-file family.
 class IBrxFiles {
 public:

@@ -29,6 +29,20 @@ public:
     virtual std::optional<std::string> TakeWriteWarning() { return std::nullopt; }
 };
 
+// The legacy zero (".000") and data (".100") files of a sounding, named from
+// its FileName; through the sounding's outputs, one data line per stored
+// sample. Failures throw.
+class ILegacyTvxFiles : public ICptLegacyDataFileWriter {
+public:
+    // Empties the data file and writes the zero file up to the zero readings
+    // before the test.
+    virtual void WriteTVXZeroFileStart(TCpt& ASounding) = 0;
+    // The predrilled interval as zero lines at the top of the data file.
+    virtual void AddZeroLinesToOneFile(TCpt& ASounding) = 0;
+    // The whole zero file, with the part known only at the end of the test.
+    virtual void WriteTVXZeroFileEnd(TCpt& ASounding) = 0;
+};
+
 // Makes the writer for a sounding that is about to be recorded; the
 // procedure keeps it until the next sounding starts.
 class ISoundingFileWriterFactory {

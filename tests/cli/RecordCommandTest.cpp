@@ -123,31 +123,34 @@ TEST_F(RecordCommand, RecordsAProfileFromTheFirstByteToTheLastFile) {
                                                       "sdEnd",
                                                       "sdIdle"}))
         << run.Err;
-    EXPECT_EQ(
-        run.Messages(),
-        (std::vector<std::string>{
-            "confirmation: Does the cone comply as to dimensions and seals? -> Yes",
-            "information: Position the cone to ground level and press Ok. -> OK",
-            "confirmation: You are about to stop the CPT testing procedure. Are you sure "
-            "you want to stop? Yes/No -> Yes",
-            // The recorder writes the sounding file and its GEF file
-            // only; it says so.
-            "information: TVX output (.000 and .100 files) is not available in this version.\\n"
-            "BRX output is not available in this version.\\n"
-            "The today log, work log and daily report are not available in this "
-            "version.\\nCopy to removable media is not available in this version. -> OK",
-            "information: Cpt is finished. -> OK"}));
+    EXPECT_EQ(run.Messages(),
+              (std::vector<std::string>{
+                  "confirmation: Does the cone comply as to dimensions and seals? -> Yes",
+                  "information: Position the cone to ground level and press Ok. -> OK",
+                  "confirmation: You are about to stop the CPT testing procedure. Are you sure "
+                  "you want to stop? Yes/No -> Yes",
+                  // The recorder writes the sounding file, its GEF file and the
+                  // legacy files only; it says so.
+                  "information: BRX output is not available in this version.\\n"
+                  "The today log, work log and daily report are not available in this "
+                  "version.\\nCopy to removable media is not available in this version. -> OK",
+                  "information: Cpt is finished. -> OK"}));
 
-    // Every file written, once: the sounding file, its GEF file, the cone's
-    // statistics and the settings.
+    // Every file written, once: the sounding file, its GEF file, the legacy
+    // zero and data files, the cone's statistics and the settings.
     std::vector<std::string> written;
     std::istringstream out(run.Out);
     for (std::string line; std::getline(out, line);)
         written.push_back(line);
     std::filesystem::path gef = World.Tvo("7");
     gef.replace_extension(".GEF");
+    std::filesystem::path zero = World.Tvo("7");
+    zero.replace_extension(".000");
+    std::filesystem::path data = World.Tvo("7");
+    data.replace_extension(".100");
     std::vector<std::string> expected = {World.Cone().string(), World.Tvo("7").string(),
-                                         gef.string(), World.Settings().string()};
+                                         gef.string(),          zero.string(),
+                                         data.string(),         World.Settings().string()};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(written, expected);
 
