@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace terravox {
 
@@ -526,21 +528,38 @@ bool TZeroPage::ReadZeroValuesFromFile() {
 TQMRZeroStatus TZeroPage::ReadTVXZeroValues(const std::filesystem::path& file) {
     // All or none: a half-read file must not mix zeros of two tests, and a
     // signal the file has no zero for would keep a stale one.
-    std::vector<std::pair<TSignal*, double>> values;
+    struct TZero {
+        TSignal* Signal;
+        double Value;
+        // The friction's second channel is the tip's (channel 1), as a
+        // sounding file gives it too.
+        std::optional<double> Second;
+    };
+    std::vector<TZero> values;
+    const std::string& projects = FSeams.Settings.ProjectDirStr;
     for (const I id : {I::qc, I::fs, I::fs_SubCone, I::u2}) {
         TSignal* signal = FCpt->getSignal(id);
         if (signal == nullptr)
             continue;
-        const TQMRZeroValue zero =
-            GetQMRZeroValuesFromFile(signal->SignalSource, file, FSeams.Settings.ProjectDirStr);
+        const TQMRZeroValue zero = GetQMRZeroValuesFromFile(signal->SignalSource, file, projects);
         if (zero.Status != TQMRZeroStatus::zsOk)
             return zero.Status;
-        values.emplace_back(signal, zero.Value_mV);
+        TZero entry{signal, zero.Value_mV, std::nullopt};
+        if (id == I::fs || id == I::fs_SubCone) {
+            const TQMRZeroValue tip = GetQMRZeroValuesFromFile(TSignalSource::ch1, file, projects);
+            if (tip.Status != TQMRZeroStatus::zsOk)
+                return tip.Status;
+            entry.Second = tip.Value_mV;
+        }
+        values.push_back(entry);
     }
     if (values.empty())
         return TQMRZeroStatus::zsNoChannel;
-    for (const auto& [signal, value] : values)
-        signal->ZeroValue1Start_mv = static_cast<float>(value);
+    for (const TZero& zero : values) {
+        zero.Signal->ZeroValue1Start_mv = static_cast<float>(zero.Value);
+        if (zero.Second)
+            zero.Signal->ZeroValue2Start_mv = static_cast<float>(*zero.Second);
+    }
     return TQMRZeroStatus::zsOk;
 }
 

@@ -281,6 +281,8 @@ TChartFrm* TMainAppForm::OpenCptFile(const QString& FileName) {
     // The samples are in the sounding already: bound now, they are drawn.
     if (kind == TSoundingFileKind::sfTvo)
         form->ConnectSignalsToChart(tvo.PorePressure, true);
+    else if (kind == TSoundingFileKind::sfLegacyTvx)
+        form->ConnectSignalsToChart(false, false);
     else
         form->ConnectSignalsToChart(true, false);
     form->ShowOpenedFile(FileName);

@@ -3,6 +3,7 @@
 #include "base/AsciiCase.h"
 #include "files/GEF_Import.h"
 #include "files/TVXLogFile_Import.h"
+#include "files/TVXimport.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,9 +12,10 @@
 namespace terravox {
 
 TSoundingFileReaders AvailableSoundingFileReaders() {
-    // The legacy files and the foreign family have no reader yet.
+    // The foreign family has no reader yet.
     TSoundingFileReaders readers;
     readers.Gef = ReadGEFSoundingFile;
+    readers.LegacyTvx = &ImportTVX;
     return readers;
 }
 
@@ -24,7 +26,7 @@ TSoundingFileKind ReadSoundingFile(TCpt& ASounding, const std::filesystem::path&
     const std::string extension = AsciiUpper(FileName.extension().string());
     if (extension == ".GEF")
         return readers.Gef != nullptr && readers.Gef(ASounding, FileName) ? sfGef : sfNone;
-    if (readers.LegacyTvx != nullptr && readers.LegacyTvx(ASounding, FileName))
+    if (readers.LegacyTvx != nullptr && readers.LegacyTvx(ASounding, FileName, settings))
         return sfLegacyTvx;
     if (readers.Brx != nullptr && readers.Brx(ASounding, FileName))
         return sfBrx;

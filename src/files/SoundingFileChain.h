@@ -18,7 +18,8 @@ enum class TSoundingFileKind { sfNone, sfGef, sfLegacyTvx, sfBrx, sfTvo };
 // reader here. A reader that fails leaves the sounding to the next one.
 struct TSoundingFileReaders {
     bool (*Gef)(TCpt& ASounding, const std::filesystem::path& FileName) = nullptr;
-    bool (*LegacyTvx)(TCpt& ASounding, const std::filesystem::path& FileName) = nullptr;
+    bool (*LegacyTvx)(TCpt& ASounding, const std::filesystem::path& FileName,
+                      const TAppSettings& settings) = nullptr;
     bool (*Brx)(TCpt& ASounding, const std::filesystem::path& FileName) = nullptr;
 };
 

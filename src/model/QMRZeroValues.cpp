@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string_view>
 #include <system_error>
 
 namespace terravox {
@@ -46,52 +47,68 @@ std::optional<fs::path> FindSingleInTree(const fs::path& root, const std::string
     return found;
 }
 
-// Lines 29 to 32 hold the zero readings before the test of channels 1 to 4;
+// The zero readings before the test follow their heading, channels 1 to 4 on
+// the next four lines (lines 29 to 32 of a file with an inclination table);
 // the fifth channel has none of its own and reads the fourth's line.
-int ZeroLineOf(TSignalSource source) {
+int ZeroChannelOf(TSignalSource source) {
     switch (source) {
     case TSignalSource::ch1:
-        return 29;
+        return 1;
     case TSignalSource::ch2:
-        return 30;
+        return 2;
     case TSignalSource::ch3:
-        return 31;
+        return 3;
     case TSignalSource::ch4:
     case TSignalSource::ch5:
-        return 32;
+        return 4;
     default:
         return 0;
     }
 }
 
+constexpr std::string_view ZeroHeading = "Zeroshifts before penetration :";
+
 } // namespace
+
+std::optional<fs::path> FindTVXZeroFile(const fs::path& fileName, const fs::path& projectsDir) {
+    const std::optional<fs::path> zeroName = ZeroFileName(fileName);
+    if (!zeroName)
+        return std::nullopt;
+    std::error_code ec;
+    if (fs::is_regular_file(*zeroName, ec))
+        return zeroName;
+    return FindSingleInTree(projectsDir, zeroName->filename().string());
+}
 
 TQMRZeroValue GetQMRZeroValuesFromFile(TSignalSource source, const fs::path& dataFileName,
                                        const fs::path& projectsDir) {
     TQMRZeroValue result;
-    const std::optional<fs::path> zeroName = ZeroFileName(dataFileName);
-    if (!zeroName)
-        return result;
-    std::error_code ec;
-    std::optional<fs::path> zeroFile;
-    if (fs::is_regular_file(*zeroName, ec))
-        zeroFile = *zeroName;
-    else
-        zeroFile = FindSingleInTree(projectsDir, zeroName->filename().string());
+    const std::optional<fs::path> zeroFile = FindTVXZeroFile(dataFileName, projectsDir);
     if (!zeroFile)
         return result;
 
-    const int lineNumber = ZeroLineOf(source);
-    if (lineNumber == 0) {
+    const int channel = ZeroChannelOf(source);
+    if (channel == 0) {
         result.Status = TQMRZeroStatus::zsNoChannel;
         return result;
     }
     result.Status = TQMRZeroStatus::zsUnreadable;
     const auto lines = ReadTextLines(*zeroFile);
-    if (!lines || lines->size() < static_cast<std::size_t>(lineNumber))
+    if (!lines)
+        return result;
+    // Found by its heading: a cone without inclination table has seven lines
+    // fewer above it. A file without the heading is read at the fixed lines.
+    std::size_t heading = 27;
+    for (std::size_t i = 0; i < lines->size(); ++i)
+        if ((*lines)[i] == ZeroHeading) {
+            heading = i;
+            break;
+        }
+    const std::size_t index = heading + static_cast<std::size_t>(channel);
+    if (index >= lines->size())
         return result;
     // The value and its unit follow the 12-character label "Channel 1  :".
-    const std::string& line = (*lines)[static_cast<std::size_t>(lineNumber - 1)];
+    const std::string& line = (*lines)[index];
     std::string text = line.size() > 12 ? line.substr(12) : std::string();
     if (const std::size_t unit = text.find("mV"); unit != std::string::npos)
         text.erase(unit, 2);

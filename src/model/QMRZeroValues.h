@@ -6,6 +6,7 @@
 #include "model/CptTypes.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace terravox {
@@ -34,6 +35,13 @@ struct TQMRZeroValue {
 TQMRZeroValue GetQMRZeroValuesFromFile(TSignalSource source,
                                        const std::filesystem::path& dataFileName,
                                        const std::filesystem::path& projectsDir);
+
+// The zero file of a legacy file: the extension's first character becomes
+// "0" (B.105 belongs to B.005). Looked for beside the file, else the only
+// file of that name in `projectsDir` (subfolders included); nothing when
+// there is none, or more than one, or the name has no extension.
+std::optional<std::filesystem::path> FindTVXZeroFile(const std::filesystem::path& fileName,
+                                                     const std::filesystem::path& projectsDir);
 
 // The message for zsNoZeroFile, translated.
 std::string QMRZeroFileMissingText();

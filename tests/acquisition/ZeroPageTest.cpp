@@ -255,6 +255,8 @@ TEST_F(ZeroPage, ZeroValuesFromALegacyFileReplaceTheReading) {
     EXPECT_TRUE(page.ZeroReadingBeforeComplete());
     EXPECT_FLOAT_EQ(qc.ZeroValue1Start_mv, 1.5f);
     EXPECT_FLOAT_EQ(fs.ZeroValue1Start_mv, -2.25f);
+    // The friction's second zero is the tip's, as from a sounding file.
+    EXPECT_FLOAT_EQ(fs.ZeroValue2Start_mv, 1.5f);
 
     // Samples that still arrive do not overwrite the values from the file.
     TakeTenSamples(Line({500.0, 500.0}));

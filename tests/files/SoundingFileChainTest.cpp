@@ -23,12 +23,16 @@ bool RefusingGef(TCpt&, const fs::path&) {
     gCalls.push_back("gef");
     return false;
 }
-bool TakingLegacy(TCpt&, const fs::path&) {
+bool TakingLegacy(TCpt&, const fs::path&, const TAppSettings&) {
     gCalls.push_back("legacy");
     return true;
 }
 bool RefusingBrx(TCpt&, const fs::path&) {
     gCalls.push_back("brx");
+    return false;
+}
+bool RefusingLegacy(TCpt&, const fs::path&, const TAppSettings&) {
+    gCalls.push_back("legacy");
     return false;
 }
 
@@ -61,14 +65,14 @@ TEST_F(SoundingFileChain, ReadsTheOwnFileAndTriesGefFilesOnlyAsGef) {
     EXPECT_EQ(Read(Folder / "b.Gef", {}), sfNone);
     EXPECT_EQ(Read(Folder / "c.txt", {}), sfNone);
 
-    const TSoundingFileReaders readers{&RefusingGef, &RefusingBrx, &RefusingBrx};
+    const TSoundingFileReaders readers{&RefusingGef, &RefusingLegacy, &RefusingBrx};
     EXPECT_EQ(Read(Folder / "b.Gef", readers), sfNone);
     EXPECT_EQ(gCalls, std::vector<std::string>{"gef"});
 
     // The own sounding file is the last reader tried.
     gCalls.clear();
     EXPECT_EQ(Read(Folder / "a.TVO", readers), TSoundingFileKind::sfTvo);
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"brx", "brx"}));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"legacy", "brx"}));
 }
 
 TEST_F(SoundingFileChain, AnEarlierReaderThatTakesTheFileEndsTheChain) {

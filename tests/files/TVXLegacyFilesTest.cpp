@@ -2,9 +2,12 @@
 #include "TvoTestSupport.h"
 
 #include "files/TVXLegacyFiles.h"
+#include "files/TVXimport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -142,6 +145,26 @@ TEST(TvxLegacyFiles, WriteTheGoldenFiles) {
         RecordGoldenSounding(w);
         ExpectGolden(w.ZeroFile(), w.Dir.Path(), std::string(c.Golden) + ".000");
         ExpectGolden(w.DataFile(), w.Dir.Path(), std::string(c.Golden) + ".100");
+    }
+}
+
+// What the writer wrote reads back within the precision of the files: the
+// scale factor's seven digits and whole counts.
+TEST(TvxLegacyFiles, RoundTripKeepsTheValues) {
+    TLegacyWorld w(Fixtures + "/cli/cone_cfp.cal");
+    RecordGoldenSounding(w);
+    TCpt read(w.Context);
+    ASSERT_TRUE(ImportTVX(read, w.DataFile(), w.Settings));
+    for (const TSignalIdent ident : {TSignalIdent::qc, TSignalIdent::fs, TSignalIdent::u2}) {
+        SCOPED_TRACE(static_cast<int>(ident));
+        const TSignal* written = w.Sounding.getSignal(ident);
+        const TSignal* back = read.getSignal(ident);
+        ASSERT_TRUE(written != nullptr && back != nullptr);
+        ASSERT_EQ(back->ValueList().size(), written->ValueList().size());
+        for (std::size_t i = 0; i < written->ValueList().size(); ++i) {
+            const double a = written->ValueList()[i].Value;
+            EXPECT_NEAR(back->ValueList()[i].Value, a, 1e-6 * std::max(1.0, std::abs(a))) << i;
+        }
     }
 }
 

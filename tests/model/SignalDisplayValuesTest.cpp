@@ -264,6 +264,24 @@ TEST_F(QMRZero, ReadsTheChannelLineBesideTheDataFile) {
     EXPECT_EQ(other.Value_mV, 0.0);
 }
 
+// Found under their heading: a cone without inclination table has seven
+// lines fewer above them, and lines 29 to 32 hold readings after the test.
+TEST_F(QMRZero, ReadsUnderTheHeadingWithAndWithoutInclinationTable) {
+    for (const char* golden : {"cfp.000", "incl.000"}) {
+        SCOPED_TRACE(golden);
+        std::filesystem::copy_file(std::string(TERRAVOX_FIXTURES) + "/files/legacy/" + golden,
+                                   projects / "P1" / "T01.000",
+                                   std::filesystem::copy_options::overwrite_existing);
+        const std::pair<TSignalSource, double> cases[] = {
+            {TSignalSource::ch1, 0.2}, {TSignalSource::ch2, 1.2}, {TSignalSource::ch3, 2.2}};
+        for (const auto& [source, value] : cases) {
+            const TQMRZeroValue z = GetQMRZeroValuesFromFile(source, data, projects);
+            EXPECT_EQ(z.Status, TQMRZeroStatus::zsOk);
+            EXPECT_DOUBLE_EQ(z.Value_mV, value);
+        }
+    }
+}
+
 TEST_F(QMRZero, OwnFolderWinsOverTheProjectsTree) {
     WriteBytes(projects / "P1" / "T01.000", ZeroFileText());
     WriteBytes(projects / "P2" / "T01.000", ZeroFileText("Channel 1  : 7.0 mV"));

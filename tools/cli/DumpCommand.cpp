@@ -1,7 +1,7 @@
 #include "DumpCommand.h"
 
 #include "SignalsCommand.h"
-#include "files/TVXLogFile_Import.h"
+#include "files/SoundingFileChain.h"
 #include "model/AppSettings.h"
 #include "model/CPTclass.h"
 #include "model/ProcessContext.h"
@@ -13,7 +13,7 @@ namespace terravox::cli {
 
 bool ReadSoundingFile(TCpt& sounding, const std::filesystem::path& file,
                       const TAppSettings& settings) {
-    return ReadCPT_TALVO_LOGFile(sounding, file, settings);
+    return terravox::ReadSoundingFile(sounding, file, settings) != TSoundingFileKind::sfNone;
 }
 
 std::optional<int> ReadSoundingFileArgument(std::string_view command,
@@ -30,7 +30,7 @@ std::optional<int> ReadSoundingFileArgument(std::string_view command,
         streams.Err << "terravox-cli " << command << ": no such file \"" << file << "\"\n";
         return ExitFailure;
     }
-    if (!ReadSoundingFile(sounding, file, TAppSettings{})) {
+    if (!cli::ReadSoundingFile(sounding, file, TAppSettings{})) {
         streams.Err << "Unknown file type.\n";
         return ExitUsage;
     }
