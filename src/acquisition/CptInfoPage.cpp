@@ -327,8 +327,11 @@ void TCptInfoPage::SetNewCurrentCptInfo() {
     s.CoorSystem = f.CoordinateSystemIndex;
     s.OwnCoorSysValueStr = f.OtherCoordinateSystem;
     s.UseXYCoor = f.UseCoordinateSystem;
-    s.CoorEastWest = StrToFloatDef(f.CoorEastWest, 0.0, separator);
-    s.CoorNorthSouth = StrToFloatDef(f.CoorNorthSouth, 0.0, separator);
+    // The GPS gives unsigned degrees with a hemisphere letter; as numbers,
+    // south and west are negative.
+    s.CoorEastWest = StrToFloatDef(f.CoorEastWest, 0.0, separator) * (f.EastWest == "W" ? -1 : 1);
+    s.CoorNorthSouth =
+        StrToFloatDef(f.CoorNorthSouth, 0.0, separator) * (f.NorthSouth == "S" ? -1 : 1);
     t.Coor_system = coordinateSystem;
     t.Own_coor = f.OtherCoordinateSystem;
     t.UseXYCoor = f.UseCoordinateSystem;

@@ -90,6 +90,10 @@ struct TCptInfoFields {
     std::string GPS_HDTStr;
     std::string AntennaLatitude;
     std::string AntennaLongitude;
+    // The GPS information labels: precision or "GPS not locked (...)", and
+    // the heading.
+    std::string GpsInformation;
+    std::string GpsHeading;
 };
 
 // Field lengths as the page's edits limit typing.
@@ -179,6 +183,9 @@ public:
     virtual TCptInfoFields Fields() const = 0;
     // The sounding window's title while the page is shown.
     virtual void SetCaption(const std::string& text) = 0;
+    // The GPS receiver changed the coordinates, hemisphere letters, sentences
+    // or labels of `fields`.
+    virtual void ShowGpsFields(const TCptInfoFields& fields) { ShowFields(fields); }
 };
 
 // What the page works with; all must outlive it.

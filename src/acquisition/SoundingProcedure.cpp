@@ -72,6 +72,8 @@ TSoundingProcedure::TSoundingProcedure(const TSoundingProcedureSeams& seams) : F
                                 FState,           seams.Context, seams.Settings};
     FLink = std::make_unique<TDigitiserHiddenForm>(link);
     FDepth = std::make_unique<TDigitiserDepth>(seams.Context, seams.Settings, seams.Time);
+    if (seams.Optional.Module != nullptr)
+        FDepth->SetModuleSamples(seams.Optional.Module->Samples());
     FZeroStore = std::make_unique<TZeroSampleStore>();
     FHandlers = std::make_unique<TAcquisitionLineHandlers>(*FLink, *FDepth, *FZeroStore);
     FRouting = std::make_unique<TLineRouting>(*FHandlers, seams.Optional.Dissipation);
@@ -308,8 +310,10 @@ void TSoundingProcedure::StartCPTClick() {
     FInfoPage->InitCptInfo();
     UsePrevZeros = false;
     SetSoundingState(sdInfo);
-    if (FSeams.Settings.UseGPS && FSeams.Optional.Gps != nullptr)
-        FSeams.Optional.Gps->OpenPort();
+    if (FSeams.Settings.UseGPS && FSeams.Optional.Gps != nullptr) {
+        FSeams.Optional.Gps->StartNewTest();
+        FSeams.Optional.Gps->OpenPort(window.InfoPageView());
+    }
 }
 
 void TSoundingProcedure::NextInfoButtonClick() {
@@ -447,8 +451,8 @@ void TSoundingProcedure::BackButtonClick() {
         return;
     FZeroPage->BackZeroBeforeButtonClick();
     FCableCheck->HideCableProblem();
-    if (FSeams.Settings.UseGPS && FSeams.Optional.Gps != nullptr)
-        FSeams.Optional.Gps->OpenPort();
+    if (FSeams.Settings.UseGPS && FSeams.Optional.Gps != nullptr && FActiveChartForm)
+        FSeams.Optional.Gps->OpenPort(FActiveChartForm->InfoPageView());
 }
 
 void TSoundingProcedure::AcceptZeroReadingBefore() {

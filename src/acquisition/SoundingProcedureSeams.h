@@ -19,6 +19,8 @@ namespace terravox {
 class IBeeper;
 class ICableProblemView;
 class ICommentsDialog;
+class ICptInfoPageView;
+class IModuleSamples;
 class ILoggerLinkView;
 class IMainWindowView;
 class IPrompts;
@@ -79,7 +81,10 @@ public:
 class IGpsPort {
 public:
     virtual ~IGpsPort() = default;
-    virtual void OpenPort() = 0;
+    // "Start CPT": the sentences and heading of the last test are forgotten.
+    virtual void StartNewTest() = 0;
+    // Sentences go to `page` while the port is open.
+    virtual void OpenPort(ICptInfoPageView& page) = 0;
     virtual void ClosePort() = 0;
 };
 
@@ -95,6 +100,8 @@ public:
     virtual void ClosePort() = 0;
     // Frees the module object; afterwards none exists.
     virtual void FreeModule() = 0;
+    // What each stored sample takes from the module.
+    virtual IModuleSamples* Samples() = 0;
 };
 
 // The machines of the automated discontinuous cones.

@@ -231,7 +231,7 @@ TEST_F(CptInfoPage, StoringFillsTemplateAndSettings) {
     f.CoorEastWest = "east";
     f.LocalGridXOffset = "10";
     f.LocalGridYOffset = "20";
-    f.NorthSouth = "N";
+    f.NorthSouth = "S";
     f.EastWest = "E";
     f.GPS_GGAStr = "$GPGGA,...";
     f.GPS_HDTStr = "$GPHDT,...";
@@ -277,7 +277,8 @@ TEST_F(CptInfoPage, StoringFillsTemplateAndSettings) {
     EXPECT_EQ(settings.XYIDNumber, 31000);
     EXPECT_EQ(settings.CoorSystem, 3);
     EXPECT_TRUE(settings.UseXYCoor);
-    EXPECT_DOUBLE_EQ(settings.CoorNorthSouth, 450123.5);
+    // South as a number is negative; the text keeps its letter.
+    EXPECT_DOUBLE_EQ(settings.CoorNorthSouth, -450123.5);
     EXPECT_DOUBLE_EQ(settings.CoorEastWest, 0.0);
     EXPECT_EQ(templ.Coor_system, "RD Rijksdriehoekscoördinatensysteem (The Netherlands)");
     EXPECT_TRUE(templ.UseXYCoor);
@@ -285,7 +286,7 @@ TEST_F(CptInfoPage, StoringFillsTemplateAndSettings) {
     EXPECT_EQ(templ.Coor_E_W, "east");
     EXPECT_EQ(templ.LocalGrid_X_Offset, "10");
     EXPECT_EQ(templ.LocalGrid_Y_Offset, "20");
-    EXPECT_EQ(templ.NortSouthStr, "N");
+    EXPECT_EQ(templ.NortSouthStr, "S");
     EXPECT_EQ(templ.EastWestStr, "E");
     EXPECT_EQ(templ.GPS_GGA_str, "$GPGGA,...");
     EXPECT_EQ(templ.GPS_HDT_str, "$GPHDT,...");
