@@ -1,5 +1,7 @@
 #include "acquisition/AcquisitionBuilder.h"
 
+#include "acquisition/ConductivityModule.h"
+#include "acquisition/GpsPosition.h"
 #include "acquisition/SoundingProcedure.h"
 #include "files/GefRoutines.h"
 #include "files/TVXLegacyFiles.h"
@@ -47,6 +49,18 @@ TAcquisition::TAcquisition(TAcquisitionSetup setup) {
     if (seams.Optional.LegacyTvx == nullptr) {
         FLegacyTvx = std::make_unique<TTvxLegacyFiles>(seams.Context, seams.Settings, setup.Medium);
         seams.Optional.LegacyTvx = FLegacyTvx.get();
+    }
+    // Both exist whatever the settings say now: a cone loaded later may
+    // carry the module, and the procedure asks the settings at each test.
+    if (seams.Optional.Gps == nullptr) {
+        FGps =
+            std::make_unique<TGpsPort>(setup.GpsPort, seams.Prompts, seams.Settings, seams.Context);
+        seams.Optional.Gps = FGps.get();
+    }
+    if (seams.Optional.Module == nullptr) {
+        FModule = std::make_unique<TConductivityModule>(TConductivityModuleSeams{
+            setup.ModulePort, seams.Prompts, seams.Time, seams.Settings, seams.Context});
+        seams.Optional.Module = FModule.get();
     }
     FProcedure = std::make_unique<TSoundingProcedure>(seams);
 }

@@ -12,6 +12,8 @@ namespace terravox {
 
 class IFileMedium;
 class TCalDevice;
+class TConductivityModule;
+class TGpsPort;
 class TSoundingProcedure;
 
 struct TAcquisitionSetup {
@@ -24,6 +26,10 @@ struct TAcquisitionSetup {
     TCalDevice* CalDevice = nullptr;
     // Where the sounding file goes; nullptr is this machine's disk.
     IFileMedium* Medium = nullptr;
+    // The GPS receiver's and the conductivity module's ports; nullptr when
+    // none is chosen (using them then reports the missing port).
+    ISerialPort* GpsPort = nullptr;
+    ISerialPort* ModulePort = nullptr;
 };
 
 // A procedure together with the file writers and readers it works with;
@@ -36,8 +42,13 @@ public:
     TAcquisition& operator=(const TAcquisition&) = delete;
 
     TSoundingProcedure& Procedure() { return *FProcedure; }
+    // The builder's own GPS and module; nullptr when the caller gave its own.
+    TGpsPort* Gps() { return FGps.get(); }
+    TConductivityModule* Module() { return FModule.get(); }
 
 private:
+    std::unique_ptr<TGpsPort> FGps;
+    std::unique_ptr<TConductivityModule> FModule;
     std::unique_ptr<ISoundingFileWriterFactory> FSoundingFiles;
     std::unique_ptr<IZeroValuesFileReader> FZeroValues;
     std::unique_ptr<IGefExport> FGef;

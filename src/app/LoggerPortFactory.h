@@ -25,4 +25,14 @@ struct TLoggerPortChoice {
 TLoggerPortChoice CreateLoggerPort(const std::string& deviceSetting, int portNumber,
                                    double countsPerMv, ITimeSource& time);
 
+struct TAppSettings;
+
+// The GPS receiver's port: the in-process simulated receiver for the device
+// setting "sim", else the device the setting names, else the n-th serial
+// device for port number n; nullptr when there is none.
+TLoggerPortChoice CreateGpsPort(const TAppSettings& settings, ITimeSource& time);
+// The conductivity module's port likewise; port numbers outside 1 to 32 (the
+// 1000 marker among them) give none.
+TLoggerPortChoice CreateModulePort(const TAppSettings& settings, ITimeSource& time);
+
 } // namespace terravox

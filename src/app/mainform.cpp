@@ -98,6 +98,21 @@ TMainAppForm::TMainAppForm(TMainAppFormSeams seams, QWidget* parent)
         OpenDepthSensorPort(FSettings, *FDepthSensorPort, *FPrompts);
     }
 
+    TLoggerPortChoice gps = CreateGpsPort(FSettings, FSeams.Time);
+    TLoggerPortChoice module = CreateModulePort(FSettings, FSeams.Time);
+    FGpsPort = std::move(gps.Port);
+    FModulePort = std::move(module.Port);
+    // Simulated devices answer instead of real ones: the operator must see it.
+    QStringList simulated;
+    if (gps.Simulated)
+        simulated << QString::fromStdString(terravox::tr("Simulated GPS"));
+    if (module.Simulated)
+        simulated << QString::fromStdString(terravox::tr("Simulated conductivity module"));
+    FDevicePortsLabel = new QLabel(simulated.join(QStringLiteral(", ")), this);
+    FDevicePortsLabel->setObjectName(QStringLiteral("DevicePortsLabel"));
+    FDevicePortsLabel->setVisible(!simulated.isEmpty());
+    statusBar()->addPermanentWidget(FDevicePortsLabel);
+
     FAcquisition = BuildAcquisition({.Seams = {.LoggerPort = *FLoggerPort,
                                                .Time = FSeams.Time,
                                                .Prompts = *FPrompts,
@@ -112,7 +127,9 @@ TMainAppForm::TMainAppForm(TMainAppFormSeams seams, QWidget* parent)
                                                .CurrentCPT = *FCurrentCPT,
                                                .SettingsFileName = FSeams.SettingsFileName,
                                                .SettingsSeams = FSeams.SettingsSeams},
-                                     .CalDevice = FCalDevice.get()});
+                                     .CalDevice = FCalDevice.get(),
+                                     .GpsPort = FGpsPort.get(),
+                                     .ModulePort = FModulePort.get()});
     FProcedure = &FAcquisition->Procedure();
     // The course of every test in the log, for whoever looks into it later.
     FProcedure->AddStateObserver([this](TSoundingStates from, TSoundingStates to) {

@@ -188,6 +188,10 @@ private:
     std::unique_ptr<IBeeper> FOwnBeeper;
     std::unique_ptr<ISerialPort> FLoggerPort;
     std::unique_ptr<ISerialPort> FDepthSensorPort;
+    // The GPS receiver's and the conductivity module's ports; none when no
+    // device is chosen.
+    std::unique_ptr<ISerialPort> FGpsPort;
+    std::unique_ptr<ISerialPort> FModulePort;
     bool FSimulatedLogger = false;
     // The status bar says "Saving…" for the end-of-test steps.
     bool FSavingShown = false;
@@ -199,6 +203,7 @@ private:
 
     QMdiArea* FMdiArea = nullptr;
     QLabel* FLoggerPortLabel = nullptr;
+    QLabel* FDevicePortsLabel = nullptr;
     QLabel* FStatePanel = nullptr;
     QLabel* FLoggerTextPanel = nullptr;
     TSimulatedRigPanel* FSimulatedRig = nullptr;

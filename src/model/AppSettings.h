@@ -23,6 +23,10 @@ struct TAppSettings {
     // "sim" for the simulated logger, or empty for the machine's n-th serial
     // device.
     std::string LoggerDevice;
+    // The same for the GPS receiver and the conductivity module ("sim" is
+    // their simulator).
+    std::string GpsDevice;
+    std::string ModuleDevice;
     // 50 ms sample period instead of 100 ms (only with the 115200-baud logger).
     bool HighSpeedSampling = false;
     // The rig counts its depth pulses downward: negate the pulse field.

@@ -45,6 +45,8 @@ const auto& Keys() {
         {"Communication", "DepthSensor_port", &TAppSettings::DepthSensor_port},
         // Ours: which device the logger port is ("sim", a path, or empty).
         {"Communication", "PortDevice", &TAppSettings::LoggerDevice},
+        {"Communication", "GPS_PortDevice", &TAppSettings::GpsDevice},
+        {"Communication", "SMP_PortDevice", &TAppSettings::ModuleDevice},
         {"General", "DepthSymDebugFunctie", &TAppSettings::DepthSimulationFunction,
          TKeyUse::kuReadOnly},
         {"General", "UseGPS", &TAppSettings::UseGPS},

@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 
+#include "DeviceCommands.h"
 #include "DumpCommand.h"
 #include "InfoCommand.h"
 #include "InstrumentsCommand.h"
@@ -24,7 +25,7 @@ std::string UsageText() {
            "  info FILE\n"
            "      Prints the test information, cone, signals and dissipation tests of a\n"
            "      sounding file as one JSON object.\n" +
-           RecordUsage() + InstrumentsUsage();
+           DeviceCommandsUsage() + RecordUsage() + InstrumentsUsage();
 }
 
 int RunCli(const std::vector<std::string>& args, TCliStreams streams) {
@@ -41,6 +42,10 @@ int RunCli(const std::vector<std::string>& args, TCliStreams streams) {
         return RunInfoCommand(rest, streams);
     if (args[0] == "instruments")
         return RunInstrumentsCommand(rest, streams);
+    if (args[0] == "nmea")
+        return RunNmeaCommand(rest, streams);
+    if (args[0] == "smp")
+        return RunSmpCommand(rest, streams);
     if (args[0] == "record")
         return RunRecordCommand(rest, streams);
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {

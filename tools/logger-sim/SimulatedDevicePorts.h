@@ -1,0 +1,121 @@
+#pragma once
+
+// The GPS receiver and the conductivity module behind the serial seam, for
+// "sim" as their device: each sends on its own, once a second from a timer of
+// the time seam, and is heard only at its own baud rate and framing, as a
+// real cable would allow.
+
+#include "acquisition/SerialPort.h"
+#include "base/TimeSource.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace terravox::loggersim {
+
+// A port that only listens to nothing and talks once a second.
+class TSimulatedSenderPort : public ISerialPort {
+public:
+    TSimulatedSenderPort(ITimeSource& time, int baudRate, TSerialFraming framing);
+    ~TSimulatedSenderPort() override;
+    TSimulatedSenderPort(const TSimulatedSenderPort&) = delete;
+    TSimulatedSenderPort& operator=(const TSimulatedSenderPort&) = delete;
+
+    bool Open() override;
+    void Close() override;
+    bool IsOpen() const override { return FOpen; }
+    void SetBaudRate(int baudRate) override { FBaudRate = baudRate; }
+    int BaudRate() const override { return FBaudRate; }
+    void SetFraming(const TSerialFraming& framing) override { FFraming = framing; }
+    TSerialFraming Framing() const override { return FFraming; }
+    std::size_t Write(std::string_view bytes) override { return FOpen ? bytes.size() : 0; }
+    std::size_t OutputFree() const override { return FOpen ? 4096 : 0; }
+    void SetDataCallback(TDataCallback callback) override { FData = std::move(callback); }
+    void SetErrorCallback(TErrorCallback) override {}
+    void SetDrainedCallback(TDrainedCallback) override {}
+    std::string DeviceName() const override { return std::string(SimulatedDeviceName); }
+
+    // True when what the device sends is understood now.
+    bool LinkUp() const;
+    // Bursts sent so far (also while nobody listened).
+    int Bursts() const { return FBursts; }
+
+protected:
+    // The bytes of the next second; empty when the device has nothing more.
+    virtual std::string NextBurst() = 0;
+
+private:
+    void Tick();
+
+    std::unique_ptr<ITimer> FTimer;
+    const int FDeviceBaudRate;
+    const TSerialFraming FDeviceFraming;
+    bool FOpen = false;
+    int FBaudRate = 9600;
+    TSerialFraming FFraming;
+    TDataCallback FData;
+    int FBursts = 0;
+};
+
+struct TSimulatedGpsConfig {
+    double Latitude = 52.0; // degrees, negative south
+    double Longitude = 4.5; // degrees, negative west
+    std::optional<double> Heading = 90.0;
+    std::string Talker = "GP";
+    int BaudRate = 115200;
+    // A capture to send instead: its lines, a burst ending at each GGA.
+    std::string Replay;
+};
+
+// "$ttGGA" and "$ttHDT" each second, or the bursts of a capture.
+class TSimulatedGpsPort final : public TSimulatedSenderPort {
+public:
+    TSimulatedGpsPort(ITimeSource& time, TSimulatedGpsConfig config);
+    // The replay is sent whole.
+    bool ReplayDone() const { return FReplay && FNext >= FBurstTexts.size(); }
+
+protected:
+    std::string NextBurst() override;
+
+private:
+    TSimulatedGpsConfig FConfig;
+    bool FReplay = false;
+    std::vector<std::string> FBurstTexts;
+    std::size_t FNext = 0;
+    int FSecond = 0;
+};
+
+// The GGA and HDT sentences of a position, with their checksums.
+std::string SimulatedGga(const TSimulatedGpsConfig& config, int second);
+std::string SimulatedHdt(const TSimulatedGpsConfig& config);
+// A capture cut into bursts, each ending after a GGA line.
+std::vector<std::string> GpsReplayBursts(const std::string& capture);
+
+struct TSimulatedModuleConfig {
+    // Messages to send, one a line (the 22 fields and their separators as the
+    // module sends them after CR LF); empty sends the built-in values.
+    std::vector<std::string> Replay;
+};
+
+// The conductivity module at 1200 baud 7N1: one message a second.
+class TSimulatedModulePort final : public TSimulatedSenderPort {
+public:
+    TSimulatedModulePort(ITimeSource& time, TSimulatedModuleConfig config = {});
+
+protected:
+    std::string NextBurst() override;
+
+private:
+    TSimulatedModuleConfig FConfig;
+    std::size_t FNext = 0;
+};
+
+// The built-in message: CR LF, then 22 five-character fields each followed by
+// a separator, the last being the group separator.
+std::string SimulatedModuleMessage(const std::array<int, 22>& fields);
+std::string SimulatedModuleMessage();
+
+} // namespace terravox::loggersim
