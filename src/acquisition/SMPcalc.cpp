@@ -3,6 +3,7 @@
 #include "base/NumberText.h"
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 namespace terravox {
@@ -76,6 +77,17 @@ double IonicConcentration(double Ctot, double Wtot) {
 
 } // namespace
 
+std::string FormatSMPMessage(const std::array<int, SMPFieldCount>& fields) {
+    std::string text = "\r\n";
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        char field[16];
+        std::snprintf(field, sizeof field, "%5d", fields[k]);
+        text += field;
+        text += k + 1 == fields.size() ? '\x1d' : ';';
+    }
+    return text;
+}
+
 bool ReadSMPField(std::string_view field, double& value) {
     for (const char c : field)
         if (!(c == ' ' || c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9')))
@@ -94,8 +106,8 @@ TSMPConversion C101xy(std::string_view ImagStr, TSMPparameters& ASMPparameters,
     out.Wtotx = out.Wtoty = out.Ttot = out.IonconcX = out.IonconcY = 0.0;
 
     std::array<double, SMPFieldCount> f{};
-    for (int k = 0; k < SMPFieldCount; ++k) {
-        const std::size_t at = SMPFirstField + static_cast<std::size_t>(SMPFieldStep * k);
+    for (std::size_t k = 0; k < f.size(); ++k) {
+        const std::size_t at = SMPFirstField + SMPFieldStep * k;
         if (at + SMPFieldWidth > ImagStr.size() ||
             !ReadSMPField(ImagStr.substr(at, SMPFieldWidth), f[k]) || f[k] == 0.0 ||
             (k >= 3 && k <= 18 && f[k] < 0.0)) {

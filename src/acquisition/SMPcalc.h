@@ -4,6 +4,8 @@
 // conductivity, permittivity and temperature of the two electrode pairs.
 
 #include <array>
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace terravox {
@@ -61,12 +63,12 @@ struct TSMPMeasValues {
            TT = 0.0, U = 0.0, V = 0.0;
 };
 
-inline constexpr int SMPFieldCount = 22;
-inline constexpr int SMPFieldWidth = 5;
+inline constexpr std::size_t SMPFieldCount = 22;
+inline constexpr std::size_t SMPFieldWidth = 5;
 // Where field 1 starts in a framed message (after CR LF) and the distance
 // between fields (each is followed by a separator).
-inline constexpr int SMPFirstField = 2;
-inline constexpr int SMPFieldStep = 6;
+inline constexpr std::size_t SMPFirstField = 2;
+inline constexpr std::size_t SMPFieldStep = 6;
 
 enum class TSMPConversion {
     scOk,
@@ -77,6 +79,11 @@ enum class TSMPConversion {
     // overflowing polynomial): the message is to be discarded.
     scArithmetic,
 };
+
+// A message as the module sends it: CR LF, then the 22 fields each five
+// characters wide and followed by a separator, the last being the group
+// separator. For simulators and tests.
+std::string FormatSMPMessage(const std::array<int, SMPFieldCount>& fields);
 
 // One five-character field: blanks, a sign, digits and a point.
 bool ReadSMPField(std::string_view field, double& value);

@@ -132,7 +132,7 @@ TEST(SMPObject, SamplesDataFileAndNames) {
     EXPECT_EQ(GetSMP_TVXFileName("/data/A.GEF/P1.GEF"), fs::path("/data/A.GEF/P1.SEF"));
     // Too short for the rule, or the rule would name the sounding file itself.
     EXPECT_EQ(GetSMP_TVXFileName("/data/AB"), fs::path("/data/AB.SEF"));
-    EXPECT_EQ(GetSMP_TVXFileName("/data/P1.TSV"), fs::path("/data/P1.TSV.SEF"));
+    EXPECT_EQ(GetSMP_TVXFileName("/data/P1.SXY"), fs::path("/data/P1.SXY.SEF"));
 }
 
 TEST(SMPObject, CalibrationFile) {
@@ -179,11 +179,11 @@ TEST(SMPObject, SignalsForTheGefCopyOutliveTheModule) {
             idents.push_back(s->SignalIdent);
             EXPECT_EQ(s->ValueList().size(), 1u);
         }
-        if (type == 1)
-            EXPECT_EQ(idents, (std::vector{I::Er_ave, I::Er_up, I::Er_lo, I::conducave, I::conducUp,
-                                           I::conducLo, I::TemperatureSMP}));
-        else
-            EXPECT_EQ(idents, (std::vector{I::Er_up, I::conducUp, I::TemperatureSMP}));
+        const std::vector<I> expected =
+            type == 1 ? std::vector{I::Er_ave,   I::Er_up,    I::Er_lo,         I::conducave,
+                                    I::conducUp, I::conducLo, I::TemperatureSMP}
+                      : std::vector{I::Er_up, I::conducUp, I::TemperatureSMP};
+        EXPECT_EQ(idents, expected);
     }
     TProcessContext context;
     TCpt copy(context);

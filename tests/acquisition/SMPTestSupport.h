@@ -3,22 +3,12 @@
 #include "acquisition/SMPcalc.h"
 
 #include <array>
-#include <cstdio>
 #include <string>
 
 namespace terravox {
 
-// CR LF, then 22 five-character fields each followed by a separator, the
-// last being the group separator.
 inline std::string SMPMessage(const std::array<int, SMPFieldCount>& fields) {
-    std::string text = "\r\n";
-    for (std::size_t k = 0; k < fields.size(); ++k) {
-        char field[16];
-        std::snprintf(field, sizeof field, "%5d", fields[k]);
-        text += field;
-        text += k + 1 == fields.size() ? '\x1d' : ';';
-    }
-    return text;
+    return FormatSMPMessage(fields);
 }
 
 // The messages and calibration of smp_reference.py.

@@ -71,8 +71,9 @@ TEST(SMPcalc, AgreesWithTheReferenceScript) {
         for (std::size_t i = 0; i < actual.size(); ++i)
             EXPECT_NEAR(actual[i], c.Expected[i], std::fabs(c.Expected[i]) * 1e-9)
                 << c.Name << " " << c.Oscillator << " field " << i;
-        if (c.Oscillator == 0.0)
+        if (c.Oscillator == 0.0) {
             EXPECT_EQ(parameters.FOSC2, 20000000.0);
+        }
         EXPECT_EQ(result.A, fields[0]);
         EXPECT_EQ(result.TT, fields[19]);
         EXPECT_EQ(result.V, fields[21]);
@@ -82,7 +83,7 @@ TEST(SMPcalc, AgreesWithTheReferenceScript) {
 TEST(SMPcalc, EdgeCases) {
     const TSmpCalConst calibration = ReferenceCalibration();
     const std::string good = SMPMessage(TypicalFields);
-    auto withField = [&](int k, const std::string& text) {
+    auto withField = [&](std::size_t k, const std::string& text) {
         std::string message = good;
         message.replace(SMPFirstField + SMPFieldStep * k, SMPFieldWidth, text);
         return message;

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -330,6 +331,29 @@ TEST_F(RecordCommand, UsageErrorsExitTwoBeforeAnythingRuns) {
     // Without --port the settings name the device; an empty one is no device.
     World.WriteSettings("");
     EXPECT_EQ(Record({}).Code, ExitUsage);
+}
+
+TEST_F(RecordCommand, TheSimulatedGpsReplayPutsThePositionInTheSoundingFile) {
+    // GPS in use, the antenna 2 m from the tower.
+    std::string ini = *ReadFileBytes(World.Settings());
+    ini.replace(ini.find("[General]\r\n"), 11,
+                "[General]\r\nUseGPS=1\r\nDistanceTowerGPSAntenna=2\r\n");
+    std::ofstream(World.Settings(), std::ios::binary) << ini;
+    const std::string capture = std::string(TERRAVOX_FIXTURES) + "/nmea/gpsd__hemi.log";
+    const TRun run = RecordProfile(kQuietZero + kThreeLines, "8",
+                                   {"--gps", "sim", "--gps-replay", capture, "--smp", "sim"});
+    ASSERT_EQ(run.Code, ExitOk) << run.Err;
+    const std::string tvo = *ReadFileBytes(World.Tvo("8"));
+    EXPECT_NE(tvo.find("Coor_N_S=N42.3637271591151\r\n"), std::string::npos);
+    EXPECT_NE(tvo.find("GPS_HDT_str=$GPHDT,274.11,T*04\r\n"), std::string::npos);
+    EXPECT_NE(tvo.find("GPS_GGA_str=$GPGGA,194100.00,"), std::string::npos);
+
+    // A receiver without a fix ends the run before "Next".
+    const std::string noFix = std::string(TERRAVOX_FIXTURES) + "/nmea/gpsd__firefly-II.log";
+    const TRun none =
+        RecordProfile(kQuietZero + kThreeLines, "9", {"--gps", "sim", "--gps-replay", noFix});
+    EXPECT_EQ(none.Code, ExitNoGpsFix);
+    EXPECT_NE(none.Err.find("No GPS fix."), std::string::npos);
 }
 
 } // namespace

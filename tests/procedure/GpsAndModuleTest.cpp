@@ -89,14 +89,15 @@ TEST(GpsAndModule, NextStoresTheGpsPositionAndTheModuleFeedsEverySample) {
     ASSERT_TRUE(world.ModulePort.IsOpen());
     EXPECT_EQ(world.ModulePort.BaudRate(), 1200);
     world.Time.Advance(3000);
+    ASSERT_GE(world.ModuleView.Lamps.size(), 4u);
     const TSMPObject* module = world.Acquisition->Module()->ASMP();
     ASSERT_NE(module, nullptr);
     EXPECT_TRUE(module->DataReady);
-    EXPECT_EQ(world.ModuleView.Lamps.front(), TModuleLamp::mlButtonFace);
-    EXPECT_NE(std::find(world.ModuleView.Lamps.begin(), world.ModuleView.Lamps.end(),
-                        TModuleLamp::mlBlue),
-              world.ModuleView.Lamps.end());
-    EXPECT_EQ(world.ModuleView.Lamps.back(), TModuleLamp::mlLime);
+    // Button face at set-up, lime at the first bytes, blue for each message.
+    const std::vector<TModuleLamp> lamps(world.ModuleView.Lamps.begin(),
+                                         world.ModuleView.Lamps.begin() + 4);
+    EXPECT_EQ(lamps, (std::vector{TModuleLamp::mlButtonFace, TModuleLamp::mlLime,
+                                  TModuleLamp::mlBlue, TModuleLamp::mlLime}));
     EXPECT_EQ(world.ModuleView.Panels.Conductivity.rfind("EC: ", 0), 0u);
 
     ASSERT_NO_FATAL_FAILURE(world.PushStopAndSave(20000));

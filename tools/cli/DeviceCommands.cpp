@@ -9,7 +9,6 @@
 #include "model/ProcessContext.h"
 
 #include <istream>
-#include <iterator>
 #include <ostream>
 
 namespace terravox::cli {
@@ -79,9 +78,11 @@ int RunNmeaCommand(const std::vector<std::string>& args, TCliStreams streams) {
                     << "," << heading << "," << receiver.CoorNorthSouth << ","
                     << receiver.CoorEastWest << "\n";
     });
-    const std::string input((std::istreambuf_iterator<char>(streams.In)),
-                            std::istreambuf_iterator<char>());
-    receiver.ApdGPSComPortTriggerAvail(input, &page);
+    // In pieces, as a port would deliver them.
+    char buffer[4096];
+    while (streams.In.read(buffer, sizeof buffer) || streams.In.gcount() > 0)
+        receiver.ApdGPSComPortTriggerAvail(
+            std::string_view(buffer, static_cast<std::size_t>(streams.In.gcount())), &page);
     receiver.EndOfInput(&page);
     streams.Err << "checksum drops: " << receiver.ChecksumDrops
                 << ", form drops: " << receiver.FormDrops << "\n";

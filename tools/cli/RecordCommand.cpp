@@ -6,10 +6,12 @@
 #include "RecordOptions.h"
 #include "RecordPolicy.h"
 #include "RunLoop.h"
+#include "SimulatedDevicePorts.h"
 #include "SimulatedLoggerPort.h"
 #include "StopSignals.h"
 #include "WrittenFiles.h"
 #include "acquisition/AcquisitionBuilder.h"
+#include "acquisition/GpsPosition.h"
 #include "acquisition/SoundingProcedure.h"
 #include "base/Diagnostics.h"
 #include "base/ManualTimeSource.h"
@@ -20,14 +22,26 @@
 #include "model/CalDeviceClass.h"
 #include "model/ProcessContext.h"
 
+#include <algorithm>
+#include <functional>
+#include <fstream>
 #include <memory>
 #include <ostream>
+#include <sstream>
 
 namespace terravox::cli {
 
 namespace {
 
 namespace fs = std::filesystem;
+
+bool ReadWholeFile(const std::string& name, std::string& text) {
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    text = bytes.str();
+    return static_cast<bool>(in);
+}
 
 // How long the real-time loop sleeps at most between looks of the policy.
 constexpr int kMaxWaitMs = 50;
@@ -150,6 +164,40 @@ int RunRecordCommand(const std::vector<std::string>& args, TCliStreams streams) 
         port = std::make_unique<TPosixSerialPort>(device, *driver->Loop());
     }
 
+    // The GPS receiver and the conductivity module: their simulators or devices.
+    std::unique_ptr<ISerialPort> gpsPort;
+    loggersim::TSimulatedGpsPort* gpsSim = nullptr;
+    if (options->Gps == SimulatedPortName) {
+        loggersim::TSimulatedGpsConfig config;
+        config.BaudRate = settings.GPS_Baudrate;
+        if (!options->GpsReplay.empty() && !ReadWholeFile(options->GpsReplay, config.Replay))
+            return UsageError(streams, "cannot read " + options->GpsReplay);
+        auto simulated = std::make_unique<loggersim::TSimulatedGpsPort>(driver->Time(), config);
+        gpsSim = simulated.get();
+        gpsPort = std::move(simulated);
+    } else if (!options->Gps.empty()) {
+        gpsPort = std::make_unique<TPosixSerialPort>(options->Gps, *driver->Loop());
+    }
+    std::unique_ptr<ISerialPort> modulePort;
+    if (options->Smp == SimulatedPortName) {
+        loggersim::TSimulatedModuleConfig config;
+        std::string replay;
+        if (!options->SmpReplay.empty() && !ReadWholeFile(options->SmpReplay, replay))
+            return UsageError(streams, "cannot read " + options->SmpReplay);
+        for (std::size_t at = 0; at < replay.size();) {
+            const std::size_t end = std::min(replay.find('\n', at), replay.size());
+            std::string line = replay.substr(at, end - at);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (!line.empty())
+                config.Replay.push_back(line);
+            at = end + 1;
+        }
+        modulePort = std::make_unique<loggersim::TSimulatedModulePort>(driver->Time(), config);
+    } else if (!options->Smp.empty()) {
+        modulePort = std::make_unique<TPosixSerialPort>(options->Smp, *driver->Loop());
+    }
+
     TPolicyPrompts prompts(streams.Err, options->ZeroPolicy);
     TSilentBeeper beeper;
     TQuietLinkView linkView;
@@ -174,7 +222,9 @@ int RunRecordCommand(const std::vector<std::string>& args, TCliStreams streams) 
                                       .CurrentCPT = currentCpt,
                                       .SettingsFileName = loaded.FileName,
                                       .SettingsSeams = loaded.Seams},
-                            .CalDevice = calDevice.get()};
+                            .CalDevice = calDevice.get(),
+                            .GpsPort = gpsPort.get(),
+                            .ModulePort = modulePort.get()};
 
     TWrittenFiles written;
     written.Watch(loaded.FileName);
@@ -188,6 +238,14 @@ int RunRecordCommand(const std::vector<std::string>& args, TCliStreams streams) 
         const std::unique_ptr<TAcquisition> acquisition = BuildAcquisition(std::move(setup));
         TRecordPolicy policy(acquisition->Procedure(), prompts, *options, rig, signals, streams.Err,
                              driver->Time());
+        if (settings.UseGPS && gpsPort) {
+            const TGpsReceiver& receiver = acquisition->Gps()->Receiver();
+            std::function<bool()> sent;
+            if (gpsSim != nullptr && !options->GpsReplay.empty())
+                sent = [gpsSim] { return gpsSim->ReplayDone(); };
+            policy.WaitForGps(
+                sent, [&receiver] { return !receiver.GPS_GGAStr.empty(); }, options->GpsWaitS);
+        }
         while (policy.Step())
             driver->Turn();
         exitCode = policy.ExitCode();

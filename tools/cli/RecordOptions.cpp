@@ -16,7 +16,11 @@ std::string RecordUsage() {
            "      Exits 4 when the information page refuses \"Next\", 5 when the zero\n"
            "      reading is aborted, 6 when no logger answers, 7 when the zero page\n"
            "      shows no live value for 30 s. A saving step that keeps failing is\n"
-           "      skipped after 3 retries (exit 1).\n";
+           "      skipped after 3 retries (exit 1).\n"
+           "         [--gps DEVICE|sim [--gps-replay FILE] [--gps-wait S]]\n"
+           "         [--smp DEVICE|sim [--smp-replay FILE]]\n"
+           "      With GPS (\"UseGPS\" in the settings) \"Next\" is pressed once the replay\n"
+           "      is sent or after S seconds (5); without a fix: \"No GPS fix.\", exit 8.\n";
 }
 
 std::optional<TRecordOptions> ParseRecordOptions(const std::vector<std::string>& args,
@@ -29,7 +33,9 @@ std::optional<TRecordOptions> ParseRecordOptions(const std::vector<std::string>&
             continue;
         }
         if (arg != "--settings" && arg != "--port" && arg != "--sim-profile" &&
-            arg != "--until-length" && arg != "--info" && arg != "--zero-policy") {
+            arg != "--until-length" && arg != "--info" && arg != "--zero-policy" &&
+            arg != "--gps" && arg != "--gps-replay" && arg != "--gps-wait" && arg != "--smp" &&
+            arg != "--smp-replay") {
             error = "unknown option \"" + arg + "\"";
             return std::nullopt;
         }
@@ -40,6 +46,20 @@ std::optional<TRecordOptions> ParseRecordOptions(const std::vector<std::string>&
         const std::string& value = args[++i];
         if (arg == "--settings") {
             options.SettingsFile = value;
+        } else if (arg == "--gps" || arg == "--smp") {
+            if (value != SimulatedPortName && (value.empty() || value.front() != '/')) {
+                error = arg + " needs \"sim\" or an absolute device path, not \"" + value + "\"";
+                return std::nullopt;
+            }
+            (arg == "--gps" ? options.Gps : options.Smp) = value;
+        } else if (arg == "--gps-replay" || arg == "--smp-replay") {
+            (arg == "--gps-replay" ? options.GpsReplay : options.SmpReplay) = value;
+        } else if (arg == "--gps-wait") {
+            if (!TryStrToFloat(value, options.GpsWaitS) || !std::isfinite(options.GpsWaitS) ||
+                options.GpsWaitS < 0.0) {
+                error = "--gps-wait needs a number of seconds, not \"" + value + "\"";
+                return std::nullopt;
+            }
         } else if (arg == "--port") {
             // A relative name would be looked up wherever the program runs.
             if (value != SimulatedPortName && (value.empty() || value.front() != '/')) {
@@ -78,6 +98,11 @@ std::optional<TRecordOptions> ParseRecordOptions(const std::vector<std::string>&
     if (options.Fast && !sim) {
         // A real logger keeps its own time; only the simulated one can run fast.
         error = "--fast needs --port sim";
+        return std::nullopt;
+    }
+    if ((!options.GpsReplay.empty() && options.Gps != SimulatedPortName) ||
+        (!options.SmpReplay.empty() && options.Smp != SimulatedPortName)) {
+        error = "a replay needs the simulator (--gps sim, --smp sim)";
         return std::nullopt;
     }
     return options;

@@ -26,6 +26,13 @@ struct TRecordOptions {
     // "LastCpt" keys of the settings file and their values, in order.
     std::vector<std::pair<std::string, std::string>> Info;
     TZeroPolicy ZeroPolicy = TZeroPolicy::zpIgnore;
+    // "sim" or an absolute device path of the GPS receiver and the
+    // conductivity module; empty: none. A replay is what the simulator sends.
+    std::string Gps;
+    std::string GpsReplay;
+    double GpsWaitS = 5.0;
+    std::string Smp;
+    std::string SmpReplay;
 };
 
 // Nothing, with `error` set, for options a user got wrong.

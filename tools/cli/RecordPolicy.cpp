@@ -58,6 +58,9 @@ bool TRecordPolicy::Step() {
     case TPhase::phStart:
         Begin();
         break;
+    case TPhase::phGps:
+        GpsWait();
+        break;
     case TPhase::phBeforeRecording:
         BeforeRecording();
         break;
@@ -99,6 +102,38 @@ void TRecordPolicy::Begin() {
             return;
         }
     }
+    if (FGpsFix) {
+        FPhase = TPhase::phGps;
+        return;
+    }
+    PressNext();
+}
+
+void TRecordPolicy::WaitForGps(std::function<bool()> sent, std::function<bool()> fix,
+                               double waitS) {
+    FGpsSent = std::move(sent);
+    FGpsFix = std::move(fix);
+    FGpsWaitS = waitS;
+}
+
+void TRecordPolicy::GpsWait() {
+    const double now = FTime.Now();
+    if (!FGpsStartDays)
+        FGpsStartDays = now;
+    const bool waited = (now - *FGpsStartDays) * kSecondsPerDay >= FGpsWaitS;
+    // A replay is waited for whole; a receiver for the seconds given.
+    const bool done = FGpsSent ? FGpsSent() : waited;
+    if (!done && !FSignals.Requested())
+        return;
+    if (!FGpsFix()) {
+        FReport << "No GPS fix.\n" << std::flush;
+        Finish(ExitNoGpsFix);
+        return;
+    }
+    PressNext();
+}
+
+void TRecordPolicy::PressNext() {
     // Each number key rebuilt "File name:" as typing would; a FileName key
     // after them is the name the sounding gets.
     FProcedure.NextInfoButtonClick();

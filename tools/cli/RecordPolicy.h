@@ -3,6 +3,7 @@
 #include "RecordOptions.h"
 #include "acquisition/SoundingStates.h"
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string_view>
@@ -25,6 +26,7 @@ inline constexpr int ExitInfoRefused = 4;
 inline constexpr int ExitZeroAborted = 5;
 inline constexpr int ExitLoggerNotFound = 6;
 inline constexpr int ExitNoLiveValues = 7;
+inline constexpr int ExitNoGpsFix = 8;
 
 // The operator of a headless test: it looks at the procedure between events
 // and does what the operator would at that point: "Start CPT", the test
@@ -40,6 +42,11 @@ public:
                   const TRecordOptions& options, loggersim::TSimulatedLogger* rig,
                   const TStopSignals& signals, std::ostream& report, ITimeSource& time);
 
+    // With a GPS receiver "Next" waits until `sent` (when given) says the
+    // replay is sent, else `waitS` seconds of the run's clock; `fix` says
+    // whether a position was received.
+    void WaitForGps(std::function<bool()> sent, std::function<bool()> fix, double waitS);
+
     // One look; false once the run is over (ExitCode says how).
     bool Step();
     int ExitCode() const { return FExitCode; }
@@ -54,9 +61,19 @@ public:
     static constexpr double NoLiveValuesTimeoutS = 30.0;
 
 private:
-    enum class TPhase { phStart, phBeforeRecording, phRecording, phPulling, phSaving, phDone };
+    enum class TPhase {
+        phStart,
+        phGps,
+        phBeforeRecording,
+        phRecording,
+        phPulling,
+        phSaving,
+        phDone
+    };
 
     void Begin();
+    void GpsWait();
+    void PressNext();
     void BeforeRecording();
     void Recording();
     void Pulling();
@@ -83,6 +100,10 @@ private:
     int FSignalsAtStop = 0;
     bool FToldToInterruptAgain = false;
     int FExitCode = 1;
+    std::function<bool()> FGpsSent;
+    std::function<bool()> FGpsFix;
+    double FGpsWaitS = 0.0;
+    std::optional<double> FGpsStartDays;
 };
 
 } // namespace terravox::cli

@@ -1,6 +1,7 @@
 #include "SimulatedDevicePorts.h"
 
 #include "acquisition/NmeaReceiver.h"
+#include "acquisition/SMPcalc.h"
 #include "base/NumberText.h"
 
 #include <cmath>
@@ -108,21 +109,10 @@ std::string TSimulatedGpsPort::NextBurst() {
     return SimulatedGga(FConfig, second) + SimulatedHdt(FConfig);
 }
 
-std::string SimulatedModuleMessage(const std::array<int, 22>& fields) {
-    std::string text = "\r\n";
-    for (std::size_t k = 0; k < fields.size(); ++k) {
-        char field[16];
-        std::snprintf(field, sizeof field, "%5d", fields[k]);
-        text += field;
-        text += k + 1 == fields.size() ? '\x1d' : ';';
-    }
-    return text;
-}
-
 std::string SimulatedModuleMessage() {
-    return SimulatedModuleMessage({30512, 12044, 21577, 40211, 38000, 35120, 33001, 41200,
-                                   38750, 36330, 34020, 45000, 12000, 30500, 15200, 44100,
-                                   11800, 29900, 15500, 22010, 11990, 31990});
+    return FormatSMPMessage({30512, 12044, 21577, 40211, 38000, 35120, 33001, 41200,
+                             38750, 36330, 34020, 45000, 12000, 30500, 15200, 44100,
+                             11800, 29900, 15500, 22010, 11990, 31990});
 }
 
 TSimulatedModulePort::TSimulatedModulePort(ITimeSource& time, TSimulatedModuleConfig config)

@@ -113,9 +113,7 @@ private:
     std::size_t FNext = 0;
 };
 
-// The built-in message: CR LF, then 22 five-character fields each followed by
-// a separator, the last being the group separator.
-std::string SimulatedModuleMessage(const std::array<int, 22>& fields);
+// The built-in message.
 std::string SimulatedModuleMessage();
 
 } // namespace terravox::loggersim
