@@ -3,6 +3,7 @@
 #include "acquisition/ConductivityModule.h"
 #include "acquisition/GpsPosition.h"
 #include "acquisition/SoundingProcedure.h"
+#include "files/BrontixWrite.h"
 #include "files/GefRoutines.h"
 #include "files/TVXLegacyFiles.h"
 #include "files/TvoFileWriterFactory.h"
@@ -61,6 +62,10 @@ TAcquisition::TAcquisition(TAcquisitionSetup setup) {
         FModule = std::make_unique<TConductivityModule>(TConductivityModuleSeams{
             setup.ModulePort, seams.Prompts, seams.Time, seams.Settings, seams.Context});
         seams.Optional.Module = FModule.get();
+    }
+    if (seams.Optional.Brx == nullptr) {
+        FBrx = std::make_unique<TBrxFiles>(seams.Settings);
+        seams.Optional.Brx = FBrx.get();
     }
     FProcedure = std::make_unique<TSoundingProcedure>(seams);
 }

@@ -53,6 +53,7 @@ private:
     std::unique_ptr<IZeroValuesFileReader> FZeroValues;
     std::unique_ptr<IGefExport> FGef;
     std::unique_ptr<ILegacyTvxFiles> FLegacyTvx;
+    std::unique_ptr<IBrxFiles> FBrx;
     // Declared last: it uses the objects above until it is gone.
     std::unique_ptr<TSoundingProcedure> FProcedure;
 };

@@ -10,6 +10,7 @@
 #include "calibration/ExtraSensorSignals.h"
 #include "model/AppFolders.h"
 #include "model/AppSettings.h"
+#include "model/CPTUtilRouts.h"
 #include "model/CPTclass.h"
 #include "model/ProcessContext.h"
 #include "model/SignalClass.h"

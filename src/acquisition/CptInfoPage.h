@@ -152,11 +152,6 @@ int CoordinateSystemNumber(std::string_view listText);
 // The stop criteria of the comments dialog (translated); the last is
 // "Other, namely:".
 std::vector<std::string> StopCriterionTexts();
-// The standard a test follows, as chosen on the information page for the
-// kind of cone: the mechanical standard for cone types past ctCompression,
-// else the electrical one; "Other, namely:" gives its text.
-std::string StandardFollowed(const TAppSettings& settings, TConeType coneType);
-
 // Number fields take digits, one decimal mark and a leading sign. The mark
 // may be typed as "." or ",", whatever the process's separator: a rig laptop
 // set up for one language is often handed to an operator used to the other.

@@ -3,6 +3,7 @@
 #include "base/NumberText.h"
 #include "base/Translate.h"
 #include "model/AppSettings.h"
+#include "model/CPTUtilRouts.h"
 #include "model/CPTclass.h"
 #include "model/ProcessContext.h"
 
@@ -322,28 +323,6 @@ void StoreCommentsAfterTest(const TCommentsAfterTest& answers, TCpt& ASounding,
     ASounding.CasingLength = NumberFieldValue(answers.CasingLength).value_or(0.0);
     ASounding.CasingUsed = answers.CasingUsed;
     ASounding.Sounding_operator_comments = answers.Comments;
-}
-
-std::string StandardFollowed(const TAppSettings& settings, TConeType coneType) {
-    if (coneType > TConeType::ctCompression) {
-        switch (settings.Standard_MCPT) {
-        case TStandard_MCPT::ISO_22476_12_TM4:
-            return "ISO 22476-12 TM4";
-        case TStandard_MCPT::ASTM_D3441_05:
-            return "ASTM D3441-05";
-        case TStandard_MCPT::Other_Standard_MCPT:
-            return settings.Standard_MCPT_Other;
-        }
-    }
-    switch (settings.Standard_ECPT) {
-    case TStandard_ECPT::ISO_22476_1:
-        return "ISO 22476-1";
-    case TStandard_ECPT::ASTM_D5778_12:
-        return "ASTM D5778-12";
-    case TStandard_ECPT::Other_Standard_ECPT:
-        return settings.Standard_ECPT_Other;
-    }
-    return "ISO 22476-1";
 }
 
 } // namespace terravox

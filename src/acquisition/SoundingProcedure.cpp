@@ -608,6 +608,7 @@ void TSoundingProcedure::OpenOutputs(TCpt& sounding) {
     }
     if (selected.Contains(TCPTFileType::BRONTIX)) {
         sounding.OutputFileTypeSet.Include(TCPTFileType::BRONTIX);
+        sounding.Outputs.ForeignFile = optional.Brx;
         if (optional.Brx != nullptr)
             optional.Brx->WriteTestInformation(sounding);
     }

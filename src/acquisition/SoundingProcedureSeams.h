@@ -42,15 +42,6 @@ public:
     virtual void WriteGefFiles(const TCpt& ASounding) = 0;
 };
 
-// The foreign data-file family.
-class IBrxFiles {
-public:
-    virtual ~IBrxFiles() = default;
-    virtual void WriteTestInformation(const TCpt& ASounding) = 0;
-    // End zero values into the raw file, and the processed file.
-    virtual void WriteEndOfTest(const TCpt& ASounding) = 0;
-};
-
 // The today log, work log and daily report. Each call appends one sounding;
 // the procedure makes it once per sounding.
 class IWorkLogs {

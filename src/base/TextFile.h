@@ -33,6 +33,11 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
 // is kept; a line end at the very end does not start another (empty) line.
 std::vector<std::string> SplitLines(std::string_view text);
 
+// A field that must stay on one line of a line-counted file: line breaks
+// and other control characters become blanks, so an operator's text can
+// neither shift the lines after it nor open a section.
+std::string SingleLineText(std::string_view text);
+
 // The lines joined, each followed by CR LF.
 std::string JoinLinesCrLf(const std::vector<std::string>& lines);
 

@@ -2,6 +2,7 @@
 
 #include "base/NumberText.h"
 #include "base/Translate.h"
+#include "model/AppSettings.h"
 
 #include <array>
 #include <cstddef>
@@ -170,6 +171,28 @@ std::string MyFormatFloatToStr(TFormatId format, double value, char decimalSepar
     const std::size_t padAt = !text.empty() && text.front() == '-' ? 1 : 0;
     text.insert(padAt, f.Width - text.size(), ' ');
     return text;
+}
+
+std::string StandardFollowed(const TAppSettings& settings, TConeType coneType) {
+    if (coneType > TConeType::ctCompression) {
+        switch (settings.Standard_MCPT) {
+        case TStandard_MCPT::ISO_22476_12_TM4:
+            return "ISO 22476-12 TM4";
+        case TStandard_MCPT::ASTM_D3441_05:
+            return "ASTM D3441-05";
+        case TStandard_MCPT::Other_Standard_MCPT:
+            return settings.Standard_MCPT_Other;
+        }
+    }
+    switch (settings.Standard_ECPT) {
+    case TStandard_ECPT::ISO_22476_1:
+        return "ISO 22476-1";
+    case TStandard_ECPT::ASTM_D5778_12:
+        return "ASTM D5778-12";
+    case TStandard_ECPT::Other_Standard_ECPT:
+        return settings.Standard_ECPT_Other;
+    }
+    return "ISO 22476-1";
 }
 
 } // namespace terravox

@@ -13,6 +13,8 @@
 
 namespace terravox {
 
+struct TAppSettings;
+
 // File code of an identity; 0 for identities without one.
 int GetSignalNumber(TSignalIdent ident);
 // Whether the cone page shows a live value for the identity.
@@ -56,6 +58,11 @@ std::vector<std::string> GetTypeOfRigItems();
 std::vector<std::string> GetRecationForceItems();
 // The reaction-force text of a list index; empty for an index outside 0..2.
 std::string GetReactionForceText(int index);
+
+// The standard a test follows, as chosen on the information page for the
+// kind of cone: the mechanical standard for cone types past ctCompression,
+// else the electrical one; "Other, namely:" gives its text.
+std::string StandardFollowed(const TAppSettings& settings, TConeType coneType);
 
 // Live value text: fixed point, right-aligned to 6 (7 for fi6_6) characters
 // with the sign kept in front, using the given decimal separator.

@@ -51,6 +51,16 @@ public:
     virtual std::unique_ptr<ISoundingFileWriter> CreateSoundingFileWriter() = 0;
 };
 
+// The foreign data-file family of one sounding at a time: the raw file's
+// header at the start, its data records through the sounding's outputs, and
+// at the end the raw file's after-test part and the processed file.
+class IBrxFiles : public ICptForeignFileWriter {
+public:
+    virtual void WriteTestInformation(const TCpt& ASounding) = 0;
+    // End zero values into the raw file, and the processed file.
+    virtual void WriteEndOfTest(const TCpt& ASounding) = 0;
+};
+
 // Readers of the zero values before the test from a sounding file or a GEF
 // file, into the template's signals. False, with nothing changed, when the
 // file cannot be read.

@@ -121,7 +121,6 @@ TEST(MainFormSounding, AWholeSimulatedSoundingThroughTheWindows) {
     EXPECT_EQ(window->ActivePage(), TChartPage::cpZeroValues);
     // The program has no writers for these yet and says so once.
     world.Prompts.Expect(TPromptKind::pkInformation,
-                         "BRX output is not available in this version.\n"
                          "The today log, work log and daily report are not available in this "
                          "version.\nCopy to removable media is not available in this version.");
     world.Prompts.Expect(TPromptKind::pkInformation, "Cpt is finished.");

@@ -130,28 +130,23 @@ TEST_F(RecordCommand, RecordsAProfileFromTheFirstByteToTheLastFile) {
                   "information: Position the cone to ground level and press Ok. -> OK",
                   "confirmation: You are about to stop the CPT testing procedure. Are you sure "
                   "you want to stop? Yes/No -> Yes",
-                  // The recorder writes the sounding file, its GEF file and the
-                  // legacy files only; it says so.
-                  "information: BRX output is not available in this version.\\n"
-                  "The today log, work log and daily report are not available in this "
-                  "version.\\nCopy to removable media is not available in this version. -> OK",
+                  // The recorder has no logs and no media copy; it says so.
+                  "information: The today log, work log and daily report are not available in "
+                  "this version.\\nCopy to removable media is not available in this version. -> OK",
                   "information: Cpt is finished. -> OK"}));
 
     // Every file written, once: the sounding file, its GEF file, the legacy
-    // zero and data files, the cone's statistics and the settings.
+    // zero and data files, the BRX files, the cone's statistics and the
+    // settings.
     std::vector<std::string> written;
     std::istringstream out(run.Out);
     for (std::string line; std::getline(out, line);)
         written.push_back(line);
-    std::filesystem::path gef = World.Tvo("7");
-    gef.replace_extension(".GEF");
-    std::filesystem::path zero = World.Tvo("7");
-    zero.replace_extension(".000");
-    std::filesystem::path data = World.Tvo("7");
-    data.replace_extension(".100");
+    const std::string base = std::filesystem::path(World.Tvo("7")).replace_extension().string();
     std::vector<std::string> expected = {World.Cone().string(), World.Tvo("7").string(),
-                                         gef.string(),          zero.string(),
-                                         data.string(),         World.Settings().string()};
+                                         base + ".GEF",         base + ".000",
+                                         base + ".100",         base + "_MOD.BRX",
+                                         base + "_RAW.BRX",     World.Settings().string()};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(written, expected);
 
@@ -164,7 +159,7 @@ TEST_F(RecordCommand, RecordsAProfileFromTheFirstByteToTheLastFile) {
     EXPECT_NE(text.find("Test_number=7\r\n"), std::string::npos);
 
     // The GEF file holds the same tip resistance at the same lengths.
-    const TGefReadResult read = read_gef(gef);
+    const TGefReadResult read = read_gef(base + ".GEF");
     ASSERT_TRUE(read.Document) << read.Reason.Describe();
     EXPECT_TRUE(read.Warnings.empty());
     const TGefDocument& doc = *read.Document;

@@ -7,6 +7,7 @@
 #include "base/IniFile.h"
 #include "base/NumberText.h"
 #include "files/TvoKeys.h"
+#include "model/CPTUtilRouts.h"
 #include "model/SignalSetBuilder.h"
 
 #include <gtest/gtest.h>
