@@ -1,6 +1,7 @@
 // Arbitrary bytes as a sounding file: no reader may crash or run away with a
 // damaged count, and the writer must turn whatever it finds into a file whose
 // header reads back.
+#include "FuzzScratchDir.h"
 #include "base/IniFile.h"
 #include "base/TextFile.h"
 #include "files/TVXLogFile.h"
@@ -16,7 +17,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 
 namespace {
@@ -28,27 +28,6 @@ void Check(bool condition) {
         std::abort();
     }
 }
-
-// One folder per fuzzing process, removed when it ends.
-class TScratchDir {
-public:
-    TScratchDir() {
-        std::random_device random;
-        FPath = std::filesystem::temp_directory_path() /
-                ("terravox-fuzz-tvo-" + std::to_string(random()));
-        std::filesystem::create_directories(FPath);
-    }
-    ~TScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(FPath, ignored);
-    }
-    TScratchDir(const TScratchDir&) = delete;
-    TScratchDir& operator=(const TScratchDir&) = delete;
-    std::filesystem::path File() const { return FPath / "F.TVO"; }
-
-private:
-    std::filesystem::path FPath;
-};
 
 void ReadEverything(const std::filesystem::path& file) {
     TProcessContext context;
@@ -77,7 +56,7 @@ void ReadEverything(const std::filesystem::path& file) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const TScratchDir scratch;
+    static const fuzz::TScratchDir scratch("tvo", "F.TVO");
     const std::filesystem::path file = scratch.File();
     ReplaceFileAtomically(file, std::string(data, data + size));
     ReadEverything(file);

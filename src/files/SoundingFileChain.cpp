@@ -1,6 +1,7 @@
 #include "files/SoundingFileChain.h"
 
 #include "base/AsciiCase.h"
+#include "files/BrontixImport.h"
 #include "files/GEF_Import.h"
 #include "files/TVXLogFile_Import.h"
 #include "files/TVXimport.h"
@@ -12,10 +13,10 @@
 namespace terravox {
 
 TSoundingFileReaders AvailableSoundingFileReaders() {
-    // The foreign family has no reader yet.
     TSoundingFileReaders readers;
     readers.Gef = ReadGEFSoundingFile;
     readers.LegacyTvx = &ImportTVX;
+    readers.Brx = &ImportBrontix;
     return readers;
 }
 
