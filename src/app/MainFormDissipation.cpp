@@ -8,6 +8,7 @@
 #include "display/ChartFrm.h"
 #include "display/DissipationChart.h"
 #include "display/QtText.h"
+#include "files/DissipationFileChain.h"
 #include "files/TVXLogFile_Import.h"
 #include "model/CPTclass.h"
 #include "model/PPDTest.h"
@@ -56,12 +57,10 @@ void TMainAppForm::ChartPpdOpenMenuItemClick() {
 void TMainAppForm::OpenDissFiles(const QStringList& files, const TPpdChooser& choose) {
     for (const QString& fileName : files) {
         const std::filesystem::path path(fileName.toStdString());
-        // Dissipation files of the other formats have no reader in this
-        // version; such a file, like a sounding without tests, ends the
+        // A file no reader lists, like a sounding without tests, ends the
         // command with a word instead of an empty chart.
-        const std::vector<std::string> lines =
-            IsItATVXLogfileFile(path) ? NumberOfPPDsTVXlogfile(path, FContext.DecimalSeparator)
-                                      : std::vector<std::string>{};
+        const TDissipationTestList list = ListDissipationTests(path, FContext.DecimalSeparator);
+        const std::vector<std::string>& lines = list.Tests;
         if (lines.empty()) {
             FPrompts->Information(terravox::tr("This file holds no dissipation test.") + "\n" +
                                   path.string());
@@ -87,7 +86,8 @@ void TMainAppForm::OpenDissFiles(const QStringList& files, const TPpdChooser& ch
         if (!chosen || *chosen < 1 || static_cast<std::size_t>(*chosen) > lines.size())
             return;
         TPPDStatusTexts status;
-        if (!ImportPPDTVXLogfile(test, sounding, path, *chosen, &status, FContext.DecimalSeparator))
+        if (!ReadDissipationTest(list.Kind, test, sounding, path, *chosen, &status,
+                                 FContext.DecimalSeparator))
             return;
         ShowStatus(*form, status);
         DrawTest(form->PPChart(), test, sounding);

@@ -143,6 +143,20 @@ TEST(OpenDiss, NoChoiceEndsTheCommand) {
     EXPECT_TRUE(form.ChartFormList().isEmpty());
 }
 
+// A BRX file's tests are listed and read through the same chain.
+TEST(OpenDiss, ABrxFilesTestIsDrawn) {
+    TMainFormWorld world("diss-brx");
+    TMainAppForm& form = world.Make();
+    const QString file = QStringLiteral(TERRAVOX_FIXTURES "/files/golden_RAW.BRX");
+    TChooser chooser{2, {}};
+    form.OpenDissFiles({file}, chooser.Fn());
+    ASSERT_EQ(chooser.Offered.size(), 1U);
+    EXPECT_EQ(chooser.Offered[0], (std::vector<std::string>{"1 At depth 0.04", "2 At depth 0.06"}));
+    TDissipationChart& chart = NewestWindow(form).PPChart();
+    EXPECT_EQ(Points(chart, 0), (std::vector<QPointF>{{1, 0.1375}, {3, 0.125}}));
+    EXPECT_EQ(NewestWindow(form).DissipationPanelText(0, 4), "Depth: 0.06");
+}
+
 // A file without a dissipation test this version can read says so, names
 // the file and opens no window; the files after it are not opened.
 TEST(OpenDiss, AFileWithoutTestsIsNamedAndOpensNothing) {

@@ -83,5 +83,51 @@ TEST(InfoCommand, EscapesTextsFromTheFile) {
         << run.Out;
 }
 
+const std::string kGoldenRaw = std::string(TERRAVOX_FIXTURES) + "/files/golden_RAW.BRX";
+
+TEST(DumpCommand, ReadsEveryFormatOfTheChain) {
+    const TRun run = RunCommand({"dump", kGoldenRaw});
+    EXPECT_EQ(run.Code, ExitOk) << run.Err;
+    // The raw file's records, every 2 cm, u2 back in MPa.
+    EXPECT_EQ(run.Out, "Length,qc,fs,u2,Rf\n"
+                       "0.02,40,0.04,-0.01,0.1\n"
+                       "0.04,60.5,-0.02,-0.2,0\n"
+                       "0.06,50,0.1,0.5,0.2\n");
+}
+
+TEST(DumpCommand, PrintsADissipationTest) {
+    struct TCase {
+        std::vector<std::string> Args;
+        int Code;
+        std::string Out;
+    };
+    const std::vector<TCase> cases = {
+        {{"dump", "--diss", kGoldenRaw}, ExitOk, "Time,u,qc\n1,0.1375,4.5\n2,0.125,4.5\n"},
+        {{"dump", "--diss", kGoldenRaw, "2"}, ExitOk, "Time,u,qc\n1,0.1375,4.5\n3,0.125,4.5\n"},
+        {{"dump", "--diss", kGolden}, ExitOk, "Time,u,qc\n0,0.123,4.5\n1,0.1,4.25\n"},
+        {{"dump", "--diss", kGoldenRaw, "3"}, ExitFailure, ""},
+        {{"dump", "--diss", kGoldenRaw, "x"}, ExitUsage, ""},
+        {{"dump", "--diss"}, ExitUsage, ""},
+        {{"dump", "--diss", std::string(TERRAVOX_FIXTURES) + "/cli/lines_cfp.txt"}, ExitUsage, ""},
+    };
+    for (const TCase& c : cases) {
+        const TRun run = RunCommand(c.Args);
+        EXPECT_EQ(run.Code, c.Code) << c.Args.back() << run.Err;
+        EXPECT_EQ(run.Out, c.Out) << c.Args.back();
+    }
+}
+
+TEST(InfoCommand, TakesTheDatesAndTestsOfABrxFileFromIt) {
+    const TRun run = RunCommand({"info", kGoldenRaw});
+    ASSERT_EQ(run.Code, ExitOk) << run.Err;
+    for (const char* expected :
+         {"\"Jobnumber\": \"P-2026-17\"", "\"StartDate\": \"13-12-2026\"",
+          "\"StartTime\": \"09:05:07\"",
+          "\"Dissipation\": [\n    {\n      \"Depth_m\": 0.04,\n      \"Samples\": 2\n    },"
+          "\n    {\n      \"Depth_m\": 0.06,\n      \"Samples\": 2\n    }\n  ]"}) {
+        EXPECT_NE(run.Out.find(expected), std::string::npos) << expected << "\n" << run.Out;
+    }
+}
+
 } // namespace
 } // namespace terravox::cli

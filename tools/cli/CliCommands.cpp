@@ -22,6 +22,9 @@ std::string UsageText() {
            "      standard input to a sounding and prints every signal's samples as CSV.\n"
            "  dump FILE\n"
            "      Prints every signal's samples of a sounding file as CSV, as signals does.\n"
+           "  dump --diss FILE [K]\n"
+           "      Prints dissipation test K (default 1) of a file as CSV Time,u,qc\n"
+           "      (s, MPa, MPa).\n"
            "  info FILE\n"
            "      Prints the test information, cone, signals and dissipation tests of a\n"
            "      sounding file as one JSON object.\n" +

@@ -1,8 +1,10 @@
 #include "InfoCommand.h"
 
 #include "DumpCommand.h"
+#include "base/DateTime.h"
 #include "base/IniFile.h"
 #include "base/NumberText.h"
+#include "files/DissipationFileChain.h"
 #include "files/TVXLogFile_Import.h"
 #include "model/AppSettings.h"
 #include "model/CPTclass.h"
@@ -80,18 +82,41 @@ std::string SignalsJson(const TCpt& sounding) {
 
 std::string DissipationJson(const std::string& file) {
     std::vector<std::string> items;
-    const std::size_t count = NumberOfPPDsTVXlogfile(file).size();
-    for (std::size_t k = 1; k <= count; ++k) {
+    const TDissipationTestList list = ListDissipationTests(file);
+    for (std::size_t k = 1; k <= list.Tests.size(); ++k) {
         TProcessContext context;
         TCpt scratch(context);
         TPPDTest test;
-        ImportPPDTVXLogfile(test, scratch, file, static_cast<int>(k));
+        ReadDissipationTest(list.Kind, test, scratch, file, static_cast<int>(k));
         items.push_back(TJsonObject("    ")
                             .Number("Depth_m", static_cast<double>(test.Depth) / 100.0)
                             .Number("Samples", test.SampleCount())
                             .Close());
     }
     return JsonArray(items, "  ");
+}
+
+// The entries the sounding-file reader leaves out, as written there; the
+// other formats' readers keep them in the record.
+struct TWrittenEntries {
+    std::string StartDate, StartTime, PreDrill, WaterLevel, StopCriterion, Comments;
+};
+
+TWrittenEntries WrittenEntries(const std::string& file, const TCpt& s, TSoundingFileKind kind) {
+    if (kind != TSoundingFileKind::sfTvo)
+        return {FormatDateDMY(s.StartDate),
+                FormatTimeHMS(s.StartTime),
+                SingleToStrShortest(s.PreDrill_m),
+                s.WaterLevel,
+                s.Stop_criteria,
+                s.Sounding_operator_comments};
+    const TIniFile ini(file, TIniMode::imBuffered);
+    return {ini.ReadString("Test info", "Date", ""),
+            ini.ReadString("Test info", "Start_time", ""),
+            ini.ReadString("Test info", "Depth of predrilling or trenching depth", ""),
+            ini.ReadString("Test info", "Depth to the groundwater table", ""),
+            ini.ReadString("Test info", "Stop_criteria", ""),
+            ini.ReadString("Test info", "Observations done in the test", "")};
 }
 
 } // namespace
@@ -120,13 +145,12 @@ int RunInfoCommand(const std::vector<std::string>& args, TCliStreams streams) {
     const TAppSettings settings;
     TCpt sounding(context);
     std::string file;
-    if (const auto failed = ReadSoundingFileArgument("info", args, streams, sounding, file)) {
+    TSoundingFileKind kind = TSoundingFileKind::sfNone;
+    if (const auto failed =
+            ReadSoundingFileArgument("info", args, streams, sounding, file, &kind)) {
         return *failed;
     }
-    // The dates and the entries the sounding reader leaves out, as written.
-    const TIniFile ini(file, TIniMode::imBuffered);
-    const std::string preDrill =
-        ini.ReadString("Test info", "Depth of predrilling or trenching depth", "");
+    const TWrittenEntries written = WrittenEntries(file, sounding, kind);
     TJsonObject info("");
     info.Text("Jobnumber", sounding.Jobnumber)
         .Text("SoundingNr", sounding.SoundingNr)
@@ -134,13 +158,13 @@ int RunInfoCommand(const std::vector<std::string>& args, TCliStreams streams) {
         .Text("Location", sounding.Location)
         .Text("ClientName", sounding.ClientName)
         .Text("CPTOperator", sounding.CPTOperator)
-        .Text("StartDate", ini.ReadString("Test info", "Date", ""))
-        .Text("StartTime", ini.ReadString("Test info", "Start_time", ""))
-        .Number("PreDrill_m", StrToFloatDef(preDrill, 0.0))
+        .Text("StartDate", written.StartDate)
+        .Text("StartTime", written.StartTime)
+        .Number("PreDrill_m", StrToFloatDef(written.PreDrill, 0.0))
         .Number("GroundLevel", static_cast<double>(sounding.GroundLevel))
-        .Text("WaterLevel", ini.ReadString("Test info", "Depth to the groundwater table", ""))
-        .Text("StopCriterion", ini.ReadString("Test info", "Stop_criteria", ""))
-        .Text("Comments", ini.ReadString("Test info", "Observations done in the test", ""))
+        .Text("WaterLevel", written.WaterLevel)
+        .Text("StopCriterion", written.StopCriterion)
+        .Text("Comments", written.Comments)
         .Add("ConeInformation", ConeJson(sounding, settings))
         .Add("Signals", SignalsJson(sounding))
         .Add("Dissipation", DissipationJson(file));
