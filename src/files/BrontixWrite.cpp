@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <string>
 
 namespace terravox {
@@ -472,11 +473,25 @@ std::vector<std::string> BrontixFileLines(const TCpt& ASounding, const TAppSetti
         const std::vector<std::string> block = PPDBlockLines(test);
         lines.insert(lines.end(), block.begin(), block.end());
     };
+    const auto& samples = reference->ValueList();
+    // Far beyond any sounding; keeps the steps below clear of overflow.
+    constexpr std::int64_t Beyond = std::numeric_limits<std::int64_t>::max() / 4;
     const std::int64_t deepest =
-        reference->ValueList().empty() ? 0 : WholeCentimetres(reference->ValueList().back().Length);
+        samples.empty() ? 0 : std::min(WholeCentimetres(samples.back().Length), Beyond);
     const int interval = DataInterval_cm(settings);
     TRecordWalk walk(s);
+    std::size_t place = 0;
     for (std::int64_t m = interval; m <= deepest; m += interval) {
+        // A stretch without reference samples (a damaged length read from a
+        // file) is passed over, not walked centimetre by centimetre.
+        while (place < samples.size() && WholeCentimetres(samples[place].Length) < m)
+            ++place;
+        if (place < samples.size() && WholeCentimetres(samples[place].Length) > m + interval) {
+            const std::int64_t ahead = std::min(WholeCentimetres(samples[place].Length), Beyond);
+            m = ahead - ahead % interval;
+            if (m > deepest)
+                break;
+        }
         // Every test reached by now goes before the record, however close
         // together the tests were made.
         while (next < tests.size() && RoundToInt64(tests[next]->Depth) <= m)

@@ -231,5 +231,22 @@ TEST(BrontixWrite, RetriedEndWritesTheRawEndOnce) {
     EXPECT_EQ(CountOf(Lines(w.Mod()), "[END]"), 1);
 }
 
+// A damaged length far below the rest (read from a file) is passed over in
+// one step, not walked centimetre by centimetre.
+TEST(BrontixWrite, ADamagedLengthDoesNotRunAway) {
+    TBrxWorld w;
+    w.AddLine(Line1, true);
+    w.AddLine(Line2);
+    w.AddLine(Line3);
+    w.Sounding.getSignal(TSignalIdent::qc)->AddKnownValue(7.0, 1e12);
+    const std::vector<std::string> lines = BrontixFileLines(w.Sounding, w.Settings);
+    std::vector<std::string> records;
+    for (const std::string& line : lines)
+        if (line.starts_with("*D:"))
+            records.push_back(line.substr(0, line.find('#')));
+    EXPECT_EQ(records.size(), 2U);
+    EXPECT_EQ(records.front(), "*D:0.02");
+}
+
 } // namespace
 } // namespace terravox::test
