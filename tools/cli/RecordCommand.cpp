@@ -23,8 +23,8 @@
 #include "model/ProcessContext.h"
 
 #include <algorithm>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <sstream>
