@@ -183,7 +183,9 @@ TGpsOutcome TGpsReceiver::Handle(const TNmeaLine& line, ICptInfoPageView* page) 
     }
     if (line.Check != TNmeaCheck::ncOk)
         return TGpsOutcome::goChecksum;
-    const std::string_view formatter = Formatter(Tag(NmeaBody(line.Text)));
+    // The formatter is a view into the tag: the tag must outlive it.
+    const std::string tag = Tag(NmeaBody(line.Text));
+    const std::string_view formatter = Formatter(tag);
     if (formatter == "GGA")
         return HandleGga(line, page);
     if (formatter == "HDT" || formatter == "THS")

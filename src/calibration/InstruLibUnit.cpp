@@ -136,7 +136,7 @@ std::string ChannelTableRowCaption(std::size_t row) {
 }
 
 TChannelTable FillInstrInfo(const TCalDevice& ACalDevice) {
-    TChannelTable table{};
+    TChannelTable table;
     for (const TSignal* signal : ACalDevice.SignalList()) {
         const auto source = static_cast<std::size_t>(Ord(signal->SignalSource));
         if (source >= ChannelTableRows)

@@ -133,7 +133,7 @@ private:
     IInstrumentChoiceView* FView = nullptr;
     TInstrumentLists FLists;
     std::array<std::string, 2> FPanels;
-    TChannelTable FTable{};
+    TChannelTable FTable;
 };
 
 // ---- Calibration files on removable drives ----

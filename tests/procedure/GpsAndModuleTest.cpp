@@ -45,6 +45,11 @@ struct TDevicesWorld : TProcedureWorld {
         Acquisition->Module()->SetView(&ModuleView);
         Observed(Acquisition->Procedure());
     }
+    // The procedure holds the ports below: it goes before them.
+    ~TDevicesWorld() {
+        Procedure = nullptr;
+        Acquisition.reset();
+    }
 
     loggersim::TSimulatedGpsPort Gps{Time, {.Replay = ReadFixture("nmea/gpsd__hemi.log")}};
     loggersim::TSimulatedModulePort ModulePort{Time};
