@@ -11,6 +11,7 @@
 #include "model/ConeTypes.h"
 #include "model/QMRZeroValues.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -205,6 +206,46 @@ bool LoadTVXOneFile(const fs::path& FileName, TCpt& ASounding) {
     for (const std::string& line : lines)
         ASounding.AddDigitiserLine(line, line, false, false, false, 12);
     return true;
+}
+
+std::vector<TTVXDissipationEntry> ReadTVXDissipationList(const fs::path& FileName,
+                                                         const TAppSettings& settings) {
+    std::vector<TTVXDissipationEntry> entries;
+    if (!IsLegacyName(FileName))
+        return entries;
+    const std::optional<fs::path> zeroFile = FindTVXZeroFile(FileName, settings.ProjectDirStr);
+    const std::optional<std::string> text = zeroFile ? ReadCapped(*zeroFile) : std::nullopt;
+    if (!text)
+        return entries;
+    const std::vector<std::string> lines = SplitLines(*text);
+    auto line = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return TrimBlanks(l) == "-------[ Dissipation files ]------";
+    });
+    if (line == lines.end())
+        return entries;
+    for (++line; line != lines.end(); ++line) {
+        // The name may hold a ",", the depth and time never do.
+        const std::string_view l = *line;
+        const std::size_t timeComma = l.rfind(',');
+        if (timeComma == std::string_view::npos || timeComma == 0)
+            continue;
+        const std::size_t depthComma = l.rfind(',', timeComma - 1);
+        TTVXDissipationEntry entry;
+        if (depthComma == std::string_view::npos ||
+            !TryStrToInt64(TrimBlanks(l.substr(depthComma + 1, timeComma - depthComma - 1)),
+                           entry.Depth_cm))
+            continue;
+        entry.FileName = std::string(l.substr(0, depthComma));
+        entry.StartTime = std::string(TrimBlanks(l.substr(timeComma + 1)));
+        // Written on another machine: either separator ends a folder.
+        const std::size_t separator = entry.FileName.find_last_of("/\\");
+        const std::string name =
+            entry.FileName.substr(separator == std::string::npos ? 0 : separator + 1);
+        if (!name.empty() && name != "." && name != "..")
+            entry.File = zeroFile->parent_path() / name;
+        entries.push_back(std::move(entry));
+    }
+    return entries;
 }
 
 bool ImportTVX(TCpt& ASounding, const fs::path& FileName, const TAppSettings& settings) {

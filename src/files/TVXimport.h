@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace terravox {
 
@@ -29,6 +31,22 @@ bool LoadTVXZeroFile(const std::filesystem::path& FileName, TCpt& ASounding,
 // Every line of the data file as one sample; an empty file gives one sample
 // of zeros. A last line cut short (no line end, no closing "|") is skipped.
 bool LoadTVXOneFile(const std::filesystem::path& FileName, TCpt& ASounding);
+
+// One line of the zero file's list of dissipation files.
+struct TTVXDissipationEntry {
+    // As written (the name the test had when it was made).
+    std::string FileName;
+    // The file itself: the last part of the name, in the zero file's
+    // folder; empty for a name that names no file there.
+    std::filesystem::path File;
+    std::int64_t Depth_cm = 0;
+    std::string StartTime;
+};
+// The dissipation files the zero file of `FileName` lists, in their order;
+// lines that are not "name,depth,time" are passed over. Nothing when the
+// zero file cannot be read.
+std::vector<TTVXDissipationEntry> ReadTVXDissipationList(const std::filesystem::path& FileName,
+                                                         const TAppSettings& settings);
 
 // Largest legacy file read; a sounding of hundreds of metres is far smaller.
 inline constexpr std::uintmax_t MaxTVXFileBytes = 64u * 1024u * 1024u;

@@ -129,5 +129,27 @@ TEST(InfoCommand, TakesTheDatesAndTestsOfABrxFileFromIt) {
     }
 }
 
+// A legacy sounding's tests are each in a file of their own; one the
+// program cannot read has no sample count.
+TEST(InfoCommand, ListsTheTestsOfALegacyZeroFile) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("terravox-info-legacy-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(folder);
+    const std::string legacy = std::string(TERRAVOX_FIXTURES) + "/files/legacy/";
+    std::filesystem::copy_file(legacy + "cfp.000", folder / "T01.000");
+    std::filesystem::copy_file(legacy + "cfp.100", folder / "T01.100");
+    const TRun run = RunCommand({"info", (folder / "T01.100").string()});
+    std::filesystem::remove_all(folder);
+    ASSERT_EQ(run.Code, ExitOk) << run.Err;
+    const std::string expected = "\"Dissipation\": [\n    {\n      \"File\": \"T01.D01\",\n"
+                                 "      \"Depth_m\": 0.02,\n      \"StartTime\": \"09:30:01\",\n"
+                                 "      \"Samples\": null\n    },\n    {\n"
+                                 "      \"File\": \"T01.D02\",\n      \"Depth_m\": 0.04,\n"
+                                 "      \"StartTime\": \"09:40:02\",\n"
+                                 "      \"Samples\": null\n    }\n  ]";
+    EXPECT_NE(run.Out.find(expected), std::string::npos) << run.Out;
+}
+
 } // namespace
 } // namespace terravox::cli

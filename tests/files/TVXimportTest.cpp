@@ -212,6 +212,43 @@ TEST(TvxImport, ZeroFileFromTheTreeOnlyWhenItIsTheOnlyOne) {
     EXPECT_FALSE(ImportTVX(again.Sounding, data, again.Settings));
 }
 
+TEST(TvxImport, DissipationListOfTheZeroFile) {
+    TReadWorld w;
+    std::string text = ReadFileBytes(Legacy + "cfp.000").value_or("");
+    const std::string heading = "-------[ Dissipation files ]------\r\n";
+    ASSERT_NE(text.find(heading), std::string::npos);
+    text.resize(text.find(heading) + heading.size());
+    // Written on another machine, a name with a comma, names that are no
+    // file, and lines that are not entries.
+    text += "C:\\Data\\P1\\T01.D01,2,09:30:01\r\n"
+            "a,b.D02,450,10:00:00\r\n"
+            "..,3,10:00:00\r\n"
+            "x.D03,deep,10:00:00\r\n"
+            "no entry\r\n"
+            "/x/,4,10:01:00";
+    ReplaceFileAtomically(w.Dir.Path() / "N.000", text);
+
+    const std::vector<TTVXDissipationEntry> list =
+        ReadTVXDissipationList(w.Dir.Path() / "N.100", w.Settings);
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[0].FileName, "C:\\Data\\P1\\T01.D01");
+    EXPECT_EQ(list[0].File, w.Dir.Path() / "T01.D01");
+    EXPECT_EQ(list[0].Depth_cm, 2);
+    EXPECT_EQ(list[0].StartTime, "09:30:01");
+    EXPECT_EQ(list[1].FileName, "a,b.D02");
+    EXPECT_EQ(list[1].File, w.Dir.Path() / "a,b.D02");
+    EXPECT_EQ(list[1].Depth_cm, 450);
+    EXPECT_TRUE(list[2].File.empty());
+    EXPECT_TRUE(list[3].File.empty());
+    EXPECT_EQ(list[3].StartTime, "10:01:00");
+
+    // A zero file without the list, and a file that is not legacy, list nothing.
+    fs::copy_file(Legacy + "broken/noend.000", w.Dir.Path() / "M.000");
+    EXPECT_TRUE(ReadTVXDissipationList(w.Dir.Path() / "M.000", w.Settings).empty());
+    fs::copy_file(Fixtures + "/files/golden.TVO", w.Dir.Path() / "N.TVO");
+    EXPECT_TRUE(ReadTVXDissipationList(w.Dir.Path() / "N.TVO", w.Settings).empty());
+}
+
 TEST(TvxImport, ConeTypeTexts) {
     struct TCase {
         const char* Text;

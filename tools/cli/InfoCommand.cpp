@@ -6,6 +6,7 @@
 #include "base/NumberText.h"
 #include "files/DissipationFileChain.h"
 #include "files/TVXLogFile_Import.h"
+#include "files/TVXimport.h"
 #include "model/AppSettings.h"
 #include "model/CPTclass.h"
 #include "model/EnumNames.h"
@@ -15,6 +16,9 @@
 #include "model/SignalSetBuilder.h"
 
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <ostream>
 #include <system_error>
 
@@ -80,7 +84,43 @@ std::string SignalsJson(const TCpt& sounding) {
     return JsonArray(items, "  ");
 }
 
-std::string DissipationJson(const std::string& file) {
+// The samples of test `k` of a file any dissipation reader takes; nothing
+// when none reads it.
+std::optional<std::uint32_t> DissipationSamples(const std::filesystem::path& file, int k) {
+    const TDissipationTestList list = ListDissipationTests(file);
+    if (list.Kind == TDissipationFileKind::dfNone ||
+        static_cast<std::size_t>(k) > list.Tests.size())
+        return std::nullopt;
+    TProcessContext context;
+    TCpt scratch(context);
+    TPPDTest test;
+    if (!ReadDissipationTest(list.Kind, test, scratch, file, k))
+        return std::nullopt;
+    return test.SampleCount();
+}
+
+std::string SamplesJson(std::optional<std::uint32_t> samples) {
+    return samples ? JsonNumber(*samples) : "null";
+}
+
+// A legacy sounding lists its tests in the zero file, each in a file of its own.
+std::string LegacyDissipationJson(const std::string& file) {
+    std::vector<std::string> items;
+    for (const TTVXDissipationEntry& entry : ReadTVXDissipationList(file, TAppSettings{}))
+        items.push_back(
+            TJsonObject("    ")
+                .Text("File", entry.FileName)
+                .Number("Depth_m", static_cast<double>(entry.Depth_cm) / 100.0)
+                .Text("StartTime", entry.StartTime)
+                .Add("Samples", SamplesJson(entry.File.empty() ? std::nullopt
+                                                               : DissipationSamples(entry.File, 1)))
+                .Close());
+    return JsonArray(items, "  ");
+}
+
+std::string DissipationJson(const std::string& file, TSoundingFileKind kind) {
+    if (kind == TSoundingFileKind::sfLegacyTvx)
+        return LegacyDissipationJson(file);
     std::vector<std::string> items;
     const TDissipationTestList list = ListDissipationTests(file);
     for (std::size_t k = 1; k <= list.Tests.size(); ++k) {
@@ -167,7 +207,7 @@ int RunInfoCommand(const std::vector<std::string>& args, TCliStreams streams) {
         .Text("Comments", written.Comments)
         .Add("ConeInformation", ConeJson(sounding, settings))
         .Add("Signals", SignalsJson(sounding))
-        .Add("Dissipation", DissipationJson(file));
+        .Add("Dissipation", DissipationJson(file, kind));
     streams.Out << info.Close() << '\n';
     return streams.Out ? ExitOk : ExitFailure;
 }
