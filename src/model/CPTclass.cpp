@@ -131,7 +131,10 @@ void TCpt::AddDigitiserLine(std::string_view Line, std::string_view RawDigString
         Outputs.SoundingFile->WriteDataRecord(*this, RawDigString, Depth, PenetrationLength);
     if (coneType == TConeType::ctDiscFrictionAuto && Outputs.BackupFile != nullptr)
         Outputs.BackupFile->writebackupHeaderLine(*this, Line);
-    if (StoreInFile &&
+    // The legacy data file has no depths: its reader puts the first line one
+    // step below zero, so a sample at zero (taken for the GEF file) would
+    // shift every line after it by a step.
+    if (StoreInFile && PenetrationLength != 0.0 &&
         (OutputFileTypeSet.Contains(TCPTFileType::TVX) || FContext.MAG_CPT_Force_TVX_format) &&
         coneType != TConeType::ctDiscDoubleAuto && coneType != TConeType::ctDiscFrictionAuto &&
         Outputs.LegacyDataFile != nullptr)
