@@ -290,7 +290,8 @@ void TTvxLegacyFiles::AddZeroLinesToOneFile(TCpt& /*ASounding*/) {}
 
 void TTvxLegacyFiles::WriteTVXZeroFileEnd(TCpt& ASounding) {
     // Without its calibration file the cone keeps the total it was loaded with.
-    GetTotalMeters(ASounding);
+    if (FReloadTotalMeters)
+        GetTotalMeters(ASounding);
     std::vector<std::string> lines = TVXZeroFileStartLines(ASounding, FContext, FSettings);
     const std::vector<std::string> end = TVXZeroFileEndLines(ASounding, FContext);
     lines.insert(lines.end(), end.begin(), end.end());

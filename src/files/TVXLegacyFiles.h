@@ -43,6 +43,11 @@ public:
     TTvxLegacyFiles(const TTvxLegacyFiles&) = delete;
     TTvxLegacyFiles& operator=(const TTvxLegacyFiles&) = delete;
 
+    // The cone's total metres are taken as the sounding holds them, not
+    // reloaded from the calibration file: a file converted later has them
+    // from its own cone statistics.
+    void KeepTotalMeters() { FReloadTotalMeters = false; }
+
     void WriteTVXZeroFileStart(TCpt& ASounding) override;
     // Writes nothing: the sounding puts the predrilling lines in the data file
     // itself (TCpt::AddZeroLines), exactly when it holds those rows.
@@ -58,6 +63,7 @@ private:
     const TAppSettings& FSettings;
     std::unique_ptr<IFileMedium> FLocalDisk;
     IFileMedium* FMedium;
+    bool FReloadTotalMeters = true;
 };
 
 } // namespace terravox

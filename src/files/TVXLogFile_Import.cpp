@@ -154,6 +154,9 @@ bool ReadHeader(TCpt& s, const TIniFile& ini) {
     if (const auto time = ParseTime(ini.ReadString(TestInfo, tvo::TimeAtPenetrationDepth, ""))) {
         s.EndDepthTimeData = *time;
     }
+    if (const auto time = ParseTime(ini.ReadString(TestInfo, tvo::EndOfTestTime, ""))) {
+        s.EndOfTestTime = *time;
+    }
     // A ground level someone typed as text must not make the sounding unreadable.
     s.GroundLevel =
         static_cast<float>(TvoNumber(ini.ReadString(TestInfo, tvo::GroundLevel, ""), 0.0));

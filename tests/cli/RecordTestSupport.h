@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -89,6 +91,33 @@ public:
     }
 
     const fs::path Root;
+};
+
+// The process environment of the user the world belongs to, for in-process runs.
+class TScopedEnvironment {
+public:
+    explicit TScopedEnvironment(const std::vector<std::string>& assignments) {
+        for (const std::string& assignment : assignments) {
+            const auto equals = assignment.find('=');
+            const std::string name = assignment.substr(0, equals);
+            const char* old = std::getenv(name.c_str());
+            FSaved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+            setenv(name.c_str(), assignment.substr(equals + 1).c_str(), 1);
+        }
+    }
+    ~TScopedEnvironment() {
+        for (const auto& [name, value] : FSaved) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+    }
+    TScopedEnvironment(const TScopedEnvironment&) = delete;
+    TScopedEnvironment& operator=(const TScopedEnvironment&) = delete;
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> FSaved;
 };
 
 // The qc samples of a sounding file as (penetration length, value), read by

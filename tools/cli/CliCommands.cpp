@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 
+#include "ConvertCommand.h"
 #include "DeviceCommands.h"
 #include "DumpCommand.h"
 #include "InfoCommand.h"
@@ -28,7 +29,7 @@ std::string UsageText() {
            "  info FILE\n"
            "      Prints the test information, cone, signals and dissipation tests of a\n"
            "      sounding file as one JSON object.\n" +
-           DeviceCommandsUsage() + RecordUsage() + InstrumentsUsage();
+           ConvertUsage() + DeviceCommandsUsage() + RecordUsage() + InstrumentsUsage();
 }
 
 int RunCli(const std::vector<std::string>& args, TCliStreams streams) {
@@ -43,6 +44,8 @@ int RunCli(const std::vector<std::string>& args, TCliStreams streams) {
         return RunDumpCommand(rest, streams);
     if (args[0] == "info")
         return RunInfoCommand(rest, streams);
+    if (args[0] == "convert")
+        return RunConvertCommand(rest, streams);
     if (args[0] == "instruments")
         return RunInstrumentsCommand(rest, streams);
     if (args[0] == "nmea")
