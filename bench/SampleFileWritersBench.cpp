@@ -1,12 +1,14 @@
-// The BRX writers: a raw record per sample with 1 000 and with 50 000 records
-// already in the file (one flushed append: the same cost however long the
-// file is), and the processed file of 6 000 and of 60 000 samples (one pass
-// over the samples: ten times the samples, ten times the time).
+// The writers that take a line per sample: the legacy data file and the raw
+// BRX record with 1 000 and with 50 000 lines already in the file (one
+// flushed append: the same cost however long the file is), and the processed
+// BRX file of 6 000 and of 60 000 samples (one pass over the samples: ten
+// times the samples, ten times the time).
 //
-//   build/release/bench/terravox_bench --benchmark_filter=Brx
+//   build/release/bench/terravox_bench --benchmark_filter='Brx|Tvx'
 
 #include "calibration/CalIniFile.h"
 #include "files/BrontixWrite.h"
+#include "files/TVXLegacyFiles.h"
 #include "model/AppSettings.h"
 #include "model/CPTclass.h"
 #include "model/CalDeviceClass.h"
@@ -26,10 +28,10 @@ namespace {
 
 const char* const kLine = "1000000|150000|50000|0|0|0|0|0|0|0|34|56|";
 
-// A sounding of the cone fixture in a folder of its own, writing the raw
-// file at every centimetre.
-struct TBrxBenchWorld {
-    TBrxBenchWorld() : Sounding(Context), Brx(Settings) {
+// A sounding of the cone fixture in a folder of its own, writing its files
+// at every centimetre.
+struct TWritersBenchWorld {
+    TWritersBenchWorld() : Sounding(Context), Brx(Settings), Legacy(Context, Settings) {
         std::random_device random;
         Dir = std::filesystem::temp_directory_path() /
               ("terravox-bench-brx-" + std::to_string(random()));
@@ -40,17 +42,18 @@ struct TBrxBenchWorld {
                                      std::string(TERRAVOX_FIXTURES) + "/cli/cone_cfp.cal", {});
         Context.CurrentSoundingSignals = &Sounding.SignalList();
         Sounding.FileName = (Dir / "B01.GEF").string();
-        Sounding.OutputFileTypeSet = TCPTFileTypeSet{TCPTFileType::BRONTIX};
+        Sounding.OutputFileTypeSet = TCPTFileTypeSet{TCPTFileType::BRONTIX, TCPTFileType::TVX};
     }
-    ~TBrxBenchWorld() {
+    ~TWritersBenchWorld() {
         std::error_code ignored;
         std::filesystem::remove_all(Dir, ignored);
     }
     void AddLines(std::int64_t count) {
         const int separators =
             static_cast<int>(std::count(kLine, kLine + std::char_traits<char>::length(kLine), '|'));
+        // Stored samples, as the legacy data file takes only those.
         for (std::int64_t i = 0; i < count; ++i)
-            Sounding.AddDigitiserLine(kLine, kLine, false, false,
+            Sounding.AddDigitiserLine(kLine, kLine, true, false,
                                       i == 0 && Sounding.PenetrationLength == 0.0, separators);
     }
 
@@ -60,11 +63,12 @@ struct TBrxBenchWorld {
     std::unique_ptr<TCalDevice> Device;
     TCpt Sounding;
     TBrxFiles Brx;
+    TTvxLegacyFiles Legacy;
     bool Loaded = false;
 };
 
 void BrxRawRecord(benchmark::State& state) {
-    TBrxBenchWorld w;
+    TWritersBenchWorld w;
     if (!w.Loaded) {
         state.SkipWithError("the cone fixture did not load");
         return;
@@ -80,8 +84,25 @@ void BrxRawRecord(benchmark::State& state) {
 }
 BENCHMARK(BrxRawRecord)->Arg(1000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
+void TvxDataLine(benchmark::State& state) {
+    TWritersBenchWorld w;
+    if (!w.Loaded) {
+        state.SkipWithError("the cone fixture did not load");
+        return;
+    }
+    w.Sounding.Outputs.LegacyDataFile = &w.Legacy;
+    w.Legacy.WriteTVXZeroFileStart(w.Sounding);
+    w.AddLines(state.range(0));
+    for (auto _ : state)
+        w.AddLines(1);
+    state.counters["file bytes"] =
+        static_cast<double>(std::filesystem::file_size(w.Dir / "B01.100"));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(TvxDataLine)->Arg(1000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
 void BrxProcessedFile(benchmark::State& state) {
-    TBrxBenchWorld w;
+    TWritersBenchWorld w;
     if (!w.Loaded) {
         state.SkipWithError("the cone fixture did not load");
         return;
