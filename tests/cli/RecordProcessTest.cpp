@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -194,7 +195,33 @@ TEST(RecordProcess, KilledWhileRecordingLeavesEverySampleReceivedOnDisk) {
     for (std::size_t i = 0; i < lengths.size(); ++i)
         EXPECT_FLOAT_EQ(static_cast<float>(lengths[i]), static_cast<float>(i) * 0.01f);
     // The program's own reader takes the file as well.
-    EXPECT_EQ(ReadQcSamples(world.Tvo("1")).size(), lengths.size());
+    const std::vector<std::pair<double, double>> tvo = ReadQcSamples(world.Tvo("1"));
+    EXPECT_EQ(tvo.size(), lengths.size());
+
+    // The legacy data file and the raw BRX file, written after the sounding
+    // file for each sample, open and hold every sample below zero the
+    // sounding file holds (the BRX file every 2 cm), but for the one in flight.
+    const std::string base = fs::path(world.Tvo("1")).replace_extension().string();
+    const struct {
+        std::string File;
+        int Step_cm;
+    } others[] = {{base + ".100", 1}, {base + "_RAW.BRX", 2}};
+    for (const auto& other : others) {
+        SCOPED_TRACE(other.File);
+        const std::vector<std::pair<double, double>> read = ReadQcSamples(other.File);
+        std::vector<std::pair<double, double>> expected;
+        for (const auto& [length, qc] : tvo) {
+            const auto cm = static_cast<int>(std::lround(length * 100.0));
+            if (cm > 0 && cm % other.Step_cm == 0)
+                expected.emplace_back(length, qc);
+        }
+        ASSERT_LE(read.size(), expected.size());
+        EXPECT_GE(read.size() + 1, expected.size());
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            EXPECT_NEAR(read[i].first, expected[i].first, 1e-6) << i;
+            EXPECT_NEAR(read[i].second, expected[i].second, 0.005) << i;
+        }
+    }
 }
 
 TEST(RecordProcess, SigtermEndsTheSoundingThroughTheWholeEndOfTest) {

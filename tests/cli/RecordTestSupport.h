@@ -4,7 +4,7 @@
 // instruments and logs in a temporary folder, and a settings file that points
 // there, picks the simulated logger and the certified cone of the fixtures.
 
-#include "files/TVXLogFile_Import.h"
+#include "files/SoundingFileChain.h"
 #include "model/AppSettings.h"
 #include "model/CPTclass.h"
 #include "model/ProcessContext.h"
@@ -120,17 +120,17 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> FSaved;
 };
 
-// The qc samples of a sounding file as (penetration length, value), read by
-// the program's own reader; nothing read gives an empty list and a failure.
-inline std::vector<std::pair<double, double>> ReadQcSamples(const fs::path& tvo) {
+// The qc samples of a sounding file of any format the program reads, as
+// (penetration length, value); nothing read gives an empty list and a failure.
+inline std::vector<std::pair<double, double>> ReadQcSamples(const fs::path& file) {
     TProcessContext context;
     TCpt sounding(context);
     const TAppSettings settings;
     std::vector<std::pair<double, double>> samples;
-    EXPECT_TRUE(ReadCPT_TALVO_LOGFile(sounding, tvo, settings)) << tvo;
+    EXPECT_NE(ReadSoundingFile(sounding, file, settings), TSoundingFileKind::sfNone) << file;
     const TSignal* qc = GetASignal(&sounding, TSignalIdent::qc);
     if (qc == nullptr) {
-        ADD_FAILURE() << "no qc in " << tvo;
+        ADD_FAILURE() << "no qc in " << file;
         return samples;
     }
     for (const auto& value : qc->ValueList())
