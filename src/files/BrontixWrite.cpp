@@ -51,78 +51,69 @@ bool IsBrontixMechanical(TConeType type) {
     return static_cast<int>(type) > static_cast<int>(TConeType::ctCompression);
 }
 
-// The short code of a signal set; the second text without pore pressure.
-struct TShortCode {
+// The codes of a signal set, each with and without pore pressure: the short
+// code of the cone text, and the code of cones whose text names neither a 10
+// nor a 15 cm² tip kind the other system knows (nullptr where that code
+// depends on "C10").
+struct TSetCodes {
     TTVXConeSignals Set;
-    const char* WithU;
-    const char* WithoutU;
+    const char* ShortWithU;
+    const char* ShortWithoutU;
+    const char* PlainWithU = nullptr;
+    const char* PlainWithoutU = nullptr;
 };
 
-constexpr TShortCode ShortCodes[] = {
-    {P, "P", "P"},
-    {CT_C, "CT", "CT"},
-    {CT_D, "CT", "CT"},
-    {CT_A, "CT", "CT"},
-    {CFT_A, "CFT", "CFT"},
-    {CFT_D, "CFT", "CFT"},
-    {CFTemp, "CFT", "CFT"},
-    {CFIT, "CFIT", "CFIT"},
-    {CII, "CII", "CII"},
-    {CI, "CI", "CI"},
+constexpr TSetCodes SetCodes[] = {
+    {P, "P", "P", "P", "P"},
+    {CT_C, "CT", "CT", "M-10", "M-10"},
+    {CT_D, "CT", "CT", "CT", "CT"},
+    {CT_A, "CT", "CT", "CT", "CT"},
+    {CFT_A, "CFT", "CFT", "CFT", "CFT"},
+    {CFT_D, "CFT", "CFT", "CFT", "CFT"},
+    {CFTemp, "CFT", "CFT", "CFT", "CFT"},
+    {CFIT, "CFIT", "CFIT", "CFIT", "CFIT"},
+    {CII, "CII", "CII", "CII", "CII"},
+    {CI, "CI", "CI", "CI", "CI"},
     {CFI, "CFI", "CFI"},
     {CFIP, "CFIP", "CFI"},
     {CFIPT, "CFIP", "CFI"},
     {CFIPE, "CFIPE", "CFIE"},
-    {CFIE, "CFIE", "CFIE"},
+    {CFIE, "CFIE", "CFIE", "CFIE", "CFIE"},
     {CFIPS, "CFIPS", "CFIS"},
-    {CP, "CP", "C"},
-    {C, "C", "C"},
-    {M10C, "C", "C"},
+    {CP, "CP", "C", "CP", "C"},
+    {C, "C", "C", "C", "C"},
+    {M10C, "C", "C", "C", "C"},
     {CFP, "CFP", "CF"},
     {CF, "CF", "CF"},
-    {FF, "FF", "FF"},
+    {FF, "FF", "FF", "FF", "FF"},
     {CFIIP, "CFIIP", "CFII"},
     {CFIIPT, "CFIIP", "CFII"},
     {CFIIP_MAG, "CFIIP", "CFII"},
     {CFII, "CFII", "CFII"},
     {CFIIT, "CFII", "CFII"},
     {CFII_MAG, "CFII", "CFII"},
-    {CFD, "CFD", "CFD"},
-    {CFIPF, "CFIPF", "CFIF"},
+    {CFD, "CFD", "CFD", "CFD", "CFD"},
+    {CFIPF, "CFIPF", "CFIF", "CFIPF", "CFIF"},
 };
 
-// The code of cones whose text names neither a 10 nor a 15 cm² tip kind the
-// other system knows; nullptr for the sets that depend on "C10".
-constexpr TShortCode PlainCodes[] = {
-    {P, "P", "P"},
-    {C, "C", "C"},
-    {M10C, "C", "C"},
-    {CT_C, "M-10", "M-10"},
-    {CT_D, "CT", "CT"},
-    {CT_A, "CT", "CT"},
-    {CFT_A, "CFT", "CFT"},
-    {CFT_D, "CFT", "CFT"},
-    {CFTemp, "CFT", "CFT"},
-    {CFIT, "CFIT", "CFIT"},
-    {CII, "CII", "CII"},
-    {CI, "CI", "CI"},
-    {CFIE, "CFIE", "CFIE"},
-    {CFD, "CFD", "CFD"},
-    {FF, "FF", "FF"},
-    {CP, "CP", "C"},
-    {CFIPF, "CFIPF", "CFIF"},
-};
-
-template <std::size_t N>
-const TShortCode* FindCode(const TShortCode (&table)[N], TTVXConeSignals set) {
-    for (const TShortCode& row : table)
+const TSetCodes* FindCodes(TTVXConeSignals set) {
+    for (const TSetCodes& row : SetCodes)
         if (row.Set == set)
             return &row;
     return nullptr;
 }
 
-std::string CodeText(const TShortCode* row, bool withU) {
-    return row == nullptr ? std::string() : (withU ? row->WithU : row->WithoutU);
+std::string ShortCode(TTVXConeSignals set, bool withU) {
+    const TSetCodes* row = FindCodes(set);
+    return row == nullptr ? std::string() : (withU ? row->ShortWithU : row->ShortWithoutU);
+}
+
+// Nothing when the set has no code of its own there.
+std::optional<std::string> PlainCode(TTVXConeSignals set, bool withU) {
+    const TSetCodes* row = FindCodes(set);
+    if (row == nullptr || row->PlainWithU == nullptr)
+        return std::nullopt;
+    return std::string(withU ? row->PlainWithU : row->PlainWithoutU);
 }
 
 bool ContainsAny(std::string_view text, std::initializer_list<std::string_view> parts) {
@@ -319,7 +310,7 @@ std::string BrontixConeText(const TBrontixConeParts& parts) {
         break;
     }
     }
-    return prefix + "-" + CodeText(FindCode(ShortCodes, parts.Set), parts.WithU);
+    return prefix + "-" + ShortCode(parts.Set, parts.WithU);
 }
 
 std::string BrontixConeTypeCode(const TBrontixConeParts& parts) {
@@ -329,8 +320,8 @@ std::string BrontixConeTypeCode(const TBrontixConeParts& parts) {
     if (ContainsAny(text, {"S15", "P15", "C15"}))
         return text + "-15";
     const bool withU = parts.WithU;
-    if (const TShortCode* row = FindCode(PlainCodes, parts.Set))
-        return CodeText(row, withU);
+    if (std::optional<std::string> plain = PlainCode(parts.Set, withU))
+        return *plain;
     if (text.find("C10") == std::string::npos)
         return {};
     switch (parts.Set) {
