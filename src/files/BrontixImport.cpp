@@ -7,6 +7,7 @@
 #include "base/TextFile.h"
 #include "base/Translate.h"
 #include "files/BrontixKeys.h"
+#include "files/DissipationFileRead.h"
 #include "files/SignalCreators.h"
 #include "files/TVXLogFile_Import.h"
 #include "model/CPTclass.h"
@@ -254,17 +255,9 @@ bool ImportPPDBrontix(TPPDTest& APPD, TCpt& ASounding, const std::filesystem::pa
     if (!TryStrToFloat(depthText, depth_m, '.'))
         depth_m = 1000.0;
     APPD.Depth = static_cast<float>(depth_m * 100.0);
-    if (Status != nullptr) {
-        const TConeInfoObject& cone = ASounding.ConeInformation();
-        Status->Cone = tr("Cone:") + " " + cone.TVXConeTypeStr + cone.ConeSerialnr;
-        Status->PPD = tr("PPD:") + " " + IntToStr(count);
-        Status->ProjectNumber = tr("Project number:") + " " + ASounding.Jobnumber;
-        Status->Depth = tr("Depth:") + " " +
-                        FloatToStrF(depth_m, TFloatFormat::ffFixed, 15, 2, DecimalSeparator);
-    }
+    if (Status != nullptr)
+        FillPPDStatusTexts(*Status, ASounding, count, depth_m, DecimalSeparator);
 
-    // Whole seconds that fit the millisecond counter.
-    constexpr double MaxSeconds = std::numeric_limits<std::uint32_t>::max() / 1000.0 - 1.0;
     std::optional<double> firstTime;
     for (; it != lines.end(); ++it) {
         const std::string& line = *it;
@@ -277,13 +270,10 @@ bool ImportPPDBrontix(TPPDTest& APPD, TCpt& ASounding, const std::filesystem::pa
         const double time = NumberOf(TaggedText(record, brx::DissipationSample).value_or(""));
         if (!firstTime)
             firstTime = time;
-        const double seconds = std::clamp(RoundHalfEven(time - *firstTime + 1.0), 0.0, MaxSeconds);
-        TDispValue sample;
-        sample.Value = NumberOf(TaggedText(record, brx::PorePressureTag).value_or("")) / 1000.0;
-        sample.QcValue = NumberOf(TaggedText(record, brx::TipTag).value_or(""));
-        sample.TickCount = APPD.StartTickCount + static_cast<std::uint32_t>(seconds) * 1000U;
-        sample.Time = APPD.StartTime + seconds / 86400.0;
-        if (!APPD.AddPPRec(sample))
+        if (!AddPPDSampleAt(APPD, time - *firstTime + 1.0,
+                            NumberOf(TaggedText(record, brx::PorePressureTag).value_or("")) /
+                                1000.0,
+                            NumberOf(TaggedText(record, brx::TipTag).value_or(""))))
             break;
     }
     return true;

@@ -6,6 +6,7 @@
 #include "base/Translate.h"
 #include "calibration/CalIniFile.h"
 #include "files/DecimalSeparatorScope.h"
+#include "files/DissipationFileRead.h"
 #include "files/SignalCreators.h"
 #include "files/TvoKeys.h"
 #include "model/AppSettings.h"
@@ -533,30 +534,15 @@ bool ImportPPDTVXLogfile(TPPDTest& APPD, TCpt& ASounding, const std::filesystem:
         APPD.StartTime =
             CombineDateTime(DateEntry(ini, section, tvo::Date, ASounding), start.value_or(0.0));
     }
-    if (Status != nullptr) {
-        const TConeInfoObject& cone = ASounding.ConeInformation();
-        Status->Cone = tr("Cone:") + " " + cone.TVXConeTypeStr + cone.ConeSerialnr;
-        Status->PPD = tr("PPD:") + " " + IntToStr(TestNumber);
-        Status->ProjectNumber = tr("Project number:") + " " + ASounding.Jobnumber;
-        Status->Depth = tr("Depth:") + " " +
-                        FloatToStrF(length_m, TFloatFormat::ffFixed, 15, 2, DecimalSeparator);
-    }
+    if (Status != nullptr)
+        FillPPDStatusTexts(*Status, ASounding, TestNumber, length_m, DecimalSeparator);
 
-    // Whole seconds that fit the millisecond counter.
-    constexpr double MaxSeconds = std::numeric_limits<std::uint32_t>::max() / 1000.0 - 1.0;
     for (const std::int64_t i : DissipationSampleNumbers(ini, section)) {
         const std::string prefix = "S" + IntToStr(i);
-        TDispValue sample;
-        sample.Value = TvoNumber(ini.ReadString(section, prefix + "U", ""), 0.0);
-        sample.QcValue = TvoNumber(ini.ReadString(section, prefix + "qc", ""), 0.0);
-        const double seconds =
-            std::clamp(RoundHalfEven(TvoNumber(ini.ReadString(section, prefix + "T", ""), 0.0)),
-                       0.0, MaxSeconds);
-        sample.TickCount = APPD.StartTickCount + static_cast<std::uint32_t>(seconds) * 1000U;
-        sample.Time = APPD.StartTime + seconds / 86400.0;
-        if (!APPD.AddPPRec(sample)) {
+        if (!AddPPDSampleAt(APPD, TvoNumber(ini.ReadString(section, prefix + "T", ""), 0.0),
+                            TvoNumber(ini.ReadString(section, prefix + "U", ""), 0.0),
+                            TvoNumber(ini.ReadString(section, prefix + "qc", ""), 0.0)))
             break;
-        }
     }
     return true;
 }
