@@ -35,10 +35,19 @@ std::string Push(int lines) {
 class ConvertCommand : public ::testing::Test {
 protected:
     // Records test `test` with every output, as the operator would.
-    void RecordPush(const std::string& test, int lines) {
-        const testing::TCliRun run = testing::RunCliCaptured(
-            {"record", "--settings", World.Settings().string(), "--port", "sim", "--sim-profile",
-             World.WriteProfile(Push(lines)).string(), "--info", "Soundingnr=" + test, "--fast"});
+    void RecordPush(const std::string& test, int lines, std::vector<std::string> more = {}) {
+        std::vector<std::string> args = {"record",
+                                         "--settings",
+                                         World.Settings().string(),
+                                         "--port",
+                                         "sim",
+                                         "--sim-profile",
+                                         World.WriteProfile(Push(lines)).string(),
+                                         "--info",
+                                         "Soundingnr=" + test,
+                                         "--fast"};
+        args.insert(args.end(), more.begin(), more.end());
+        const testing::TCliRun run = testing::RunCliCaptured(args);
         ASSERT_EQ(run.Code, ExitOk) << run.Err;
     }
     testing::TCliRun Convert(const std::string& target, const fs::path& file,
@@ -62,21 +71,31 @@ std::string Bytes(const fs::path& file) {
 
 TEST_F(ConvertCommand, ASoundingFileGivesTheFilesTheRecordingWrote) {
     ASSERT_NO_FATAL_FAILURE(RecordPush("7", 30));
+    // A predrilled hole: zero rows the sounding file does not keep.
+    std::string settingsText = Bytes(World.Settings());
+    settingsText.replace(settingsText.find("[General]\r\n"), 11, "[General]\r\nDepthStart=1\r\n");
+    ReplaceFileAtomically(World.Settings(), settingsText);
+    ASSERT_NO_FATAL_FAILURE(RecordPush(
+        "8", 12, {"--info", "PreDrill=0.05", "--info", "Predrilling or trenching type=1"}));
     const fs::path out = World.Root / "converted";
     fs::create_directories(out);
-    for (const char* target : {"legacy", "brx"}) {
-        const testing::TCliRun run = Convert(target, World.Tvo("7"), out);
-        EXPECT_EQ(run.Code, ExitOk) << target << run.Err;
+    for (const std::string test : {"7", "8"}) {
+        SCOPED_TRACE(test);
+        for (const char* target : {"legacy", "brx"}) {
+            const testing::TCliRun run = Convert(target, World.Tvo(test), out);
+            EXPECT_EQ(run.Code, ExitOk) << target << run.Err;
+        }
+        for (const char* suffix : {".000", ".100", "_RAW.BRX", "_MOD.BRX"}) {
+            const fs::path recorded = Base(test).string() + suffix;
+            const fs::path converted = out / ("P1_" + test + suffix);
+            std::string expected = Bytes(recorded);
+            // The sounding file keeps the calibration, not the name of its file.
+            if (const std::size_t cone = expected.find("Conus file : "); cone != std::string::npos)
+                expected.erase(cone + 13, expected.find('\r', cone) - cone - 13);
+            EXPECT_EQ(Bytes(converted), expected) << suffix;
+        }
     }
-    for (const char* suffix : {".000", ".100", "_RAW.BRX", "_MOD.BRX"}) {
-        const fs::path recorded = Base("7").string() + suffix;
-        const fs::path converted = out / ("P1_7" + std::string(suffix));
-        std::string expected = Bytes(recorded);
-        // The sounding file keeps the calibration, not the name of its file.
-        if (const std::size_t cone = expected.find("Conus file : "); cone != std::string::npos)
-            expected.erase(cone + 13, expected.find('\r', cone) - cone - 13);
-        EXPECT_EQ(Bytes(converted), expected) << suffix;
-    }
+    EXPECT_EQ(Bytes(out / "P1_8.100").rfind("0|0|0|0|0|0|0|0|\r\n", 0), 0u);
 }
 
 TEST_F(ConvertCommand, NeverWritesOverItsInputAndRefusesWhatItCannotDo) {

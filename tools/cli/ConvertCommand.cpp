@@ -283,13 +283,24 @@ bool Replay(const fs::path& file, TCpt& s, TAppSettings& settings, IConvertOutpu
     ReadCPT_TALVO_LOGFile_header(s, file);
     s.ConeInformation().TotalMeters = read.ConeInformation().TotalMeters;
     const TIniFile ini(file, TIniMode::imBuffered);
+    // Kept for the files written from the sounding, not by its reader.
+    s.PreDrill_m = static_cast<float>(StrToFloatDef(
+        ini.ReadString(tvo::TestInfo, tvo::DepthOfPredrillingOrTrenchingDepth, ""), 0.0, '.'));
     ApplyZeroReadings(ini, s);
     SetOffsetCorrections(settings, s);
     s.AppOptions.ResultantIncStore = settings.ResultantIncStore;
 
     output.Start(s);
+    const std::vector<TStoredRecord> records = StoredRecords(ini, read);
+    // The rows of a predrilled hole are not in the sounding file; the
+    // recording put them in before its first sample, just below the hole.
+    if (s.PreDrill_m > 0.0f && !records.empty() &&
+        records.front().Length > static_cast<double>(s.PreDrill_m) - 0.005) {
+        s.DepthStart = TDepthStart::dsPreDrillDepth;
+        s.AddZeroLines(static_cast<double>(s.PreDrill_m));
+    }
     bool first = true;
-    for (const TStoredRecord& record : StoredRecords(ini, read)) {
+    for (const TStoredRecord& record : records) {
         const int separators = SeparatorCount(record.Raw);
         const std::string line =
             record.Time ? Correcttime_in_digitizer_line(record.Raw, *record.Time, separators)
