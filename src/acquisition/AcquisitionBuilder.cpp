@@ -1,6 +1,7 @@
 #include "acquisition/AcquisitionBuilder.h"
 
 #include "acquisition/ConductivityModule.h"
+#include "acquisition/DissipationTests.h"
 #include "acquisition/GpsPosition.h"
 #include "acquisition/SoundingProcedure.h"
 #include "files/BrontixWrite.h"
@@ -66,6 +67,12 @@ TAcquisition::TAcquisition(TAcquisitionSetup setup) {
     if (seams.Optional.Brx == nullptr) {
         FBrx = std::make_unique<TBrxFiles>(seams.Settings);
         seams.Optional.Brx = FBrx.get();
+    }
+    if (seams.Optional.Dissipation == nullptr) {
+        FDissipation = std::make_unique<TDissipationTests>(
+            TDissipationTests::TSeams{seams.Prompts, seams.Time, seams.Context, seams.Settings,
+                                      seams.Optional.Brx, seams.Optional.Logs});
+        seams.Optional.Dissipation = FDissipation.get();
     }
     FProcedure = std::make_unique<TSoundingProcedure>(seams);
 }

@@ -13,6 +13,7 @@ namespace terravox {
 class IFileMedium;
 class TCalDevice;
 class TConductivityModule;
+class TDissipationTests;
 class TGpsPort;
 class TSoundingProcedure;
 
@@ -45,6 +46,8 @@ public:
     // The builder's own GPS and module; nullptr when the caller gave its own.
     TGpsPort* Gps() { return FGps.get(); }
     TConductivityModule* Module() { return FModule.get(); }
+    // The builder's own dissipation tests; nullptr when the caller gave its own.
+    TDissipationTests* Dissipation() { return FDissipation.get(); }
 
 private:
     std::unique_ptr<TGpsPort> FGps;
@@ -54,6 +57,7 @@ private:
     std::unique_ptr<IGefExport> FGef;
     std::unique_ptr<ILegacyTvxFiles> FLegacyTvx;
     std::unique_ptr<IBrxFiles> FBrx;
+    std::unique_ptr<TDissipationTests> FDissipation;
     // Declared last: it uses the objects above until it is gone.
     std::unique_ptr<TSoundingProcedure> FProcedure;
 };

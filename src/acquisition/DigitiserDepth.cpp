@@ -149,6 +149,18 @@ void TDigitiserDepth::HandleDigtiserLine(std::string_view AValue, int Sepperator
         FDiscCone->EndOfLine(*this, AValue);
 }
 
+void TDigitiserDepth::HandleCreepLine(std::string_view AValue, int SepperatorCharCount) {
+    const std::int64_t PulsCount =
+        GetValueFromDigitiserLine(AValue, PulsCountPos(SepperatorCharCount));
+    const std::int64_t seconds = GetValueFromDigitiserLine(AValue, SecondsPos(SepperatorCharCount));
+    const std::int64_t tenms = GetValueFromDigitiserLine(AValue, TenmSecPos(SepperatorCharCount));
+    DigitiserLineTime = ToSingle(static_cast<double>(seconds) + static_cast<double>(tenms) / 100.0);
+    Speed = CalcSpeedAndEnterValueArray(PulsCount, DigitiserLineTime);
+    if (CalculateDepth(AValue, PulsCount))
+        StoreSample(AValue, AValue, SepperatorCharCount);
+    ShowPanels();
+}
+
 void TDigitiserDepth::SimulateDepth(std::int64_t& PulsCount) {
     if (SimulatorPulscount == 0 || PulsCount > SimulatorPulscount)
         SimulatorPulscount = PulsCount;

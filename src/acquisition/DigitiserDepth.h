@@ -104,6 +104,10 @@ public:
     // The whole pipeline for one sounding data line; SepperatorCharCount is
     // that of the last valid line.
     void HandleDigtiserLine(std::string_view AValue, int SepperatorCharCount);
+    // A line during a dissipation test: speed and length panels, and when the
+    // cone crept a centimetre, one sample of the line as it is (no time
+    // correction, at most one per line).
+    void HandleCreepLine(std::string_view AValue, int SepperatorCharCount);
     // One step test: true when a new sample is due.
     bool CalculateDepth(std::string_view AValue, std::int64_t PulsCount);
     // Enters the line's speed and returns the mean of the last 30.

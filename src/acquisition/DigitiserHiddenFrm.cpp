@@ -200,7 +200,10 @@ void TDigitiserHiddenForm::CommunicationTimerTimer() {
     if (CommunicationActive || NoCommMessageActive)
         return;
     NoCommMessageActive = true;
-    SetTimeBasedVar(NormalPeriodMs());
+    // A dissipation test keeps its own, slower period.
+    SetTimeBasedVar(FSeams.SoundingStates.State() == TSoundingStates::sdPP
+                        ? DissipationSamplePeriodMs
+                        : NormalPeriodMs());
     DigitiserContinue();
     NoCommMessageActive = false;
 }

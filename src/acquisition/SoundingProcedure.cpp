@@ -192,11 +192,16 @@ void TSoundingProcedure::ShowCalFileDamagedOnce() {
 }
 
 // The line handler cannot show a box: a sounding file that stopped taking
-// records is reported here, once per episode.
+// records is reported here, once per episode, and a dissipation test's file
+// that failed once per test.
 void TSoundingProcedure::ShowSoundingFileWarning() {
-    if (!FSoundingFile || FStepRunning)
+    if (FStepRunning)
         return;
-    const std::optional<std::string> warning = FSoundingFile->TakeWriteWarning();
+    std::optional<std::string> warning;
+    if (FSoundingFile)
+        warning = FSoundingFile->TakeWriteWarning();
+    if (!warning && FSeams.Optional.Dissipation != nullptr)
+        warning = FSeams.Optional.Dissipation->TakeWriteWarning();
     if (!warning)
         return;
     const TScopedFlag showing(FStepRunning);
@@ -422,6 +427,8 @@ void TSoundingProcedure::RecordInterruptedSounding() {
 }
 
 void TSoundingProcedure::DropSoundingWindow() {
+    if (FSeams.Optional.Dissipation != nullptr)
+        FSeams.Optional.Dissipation->SoundingEnded();
     FHandlers->SetZeroPage(nullptr);
     FDepth->SetActiveWindow(nullptr, nullptr);
     FLiveValues->SetActiveWindow(nullptr, nullptr);
@@ -643,9 +650,14 @@ void TSoundingProcedure::SoundDepthReached() {
 
 void TSoundingProcedure::StartDissClick() {
     IDissipationTests* tests = FSeams.Optional.Dissipation;
-    if (SoundingStates() != sdStarted || !FActiveChartForm || tests == nullptr)
+    // Enabled only for a cone whose pore pressure is in use; the key and a
+    // headless caller are held to the same.
+    if (SoundingStates() != sdStarted || !FActiveChartForm || tests == nullptr || !U_pressent)
         return;
-    if (!tests->StartDissButtonClick(FActiveChartForm->ASounding()))
+    const bool tvo = FActiveChartForm->ASounding().OutputFileTypeSet.Contains(TCPTFileType::TALVO);
+    const TDissipationStart start{*FActiveChartForm, *FDepth, *FLink,
+                                  tvo ? FSoundingFile.get() : nullptr};
+    if (!tests->StartDissButtonClick(start))
         return;
     SetSoundingState(sdStartPP);
     FLink->StopCommunication();

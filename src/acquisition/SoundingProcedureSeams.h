@@ -25,8 +25,12 @@ class ILoggerLinkView;
 class IMainWindowView;
 class IPrompts;
 class ISerialPort;
+class ISoundingWindow;
 class ISoundingWindowFactory;
 class ITimeSource;
+class TDigitiserDepth;
+class TDigitiserHiddenForm;
+class TPPDTest;
 class TProcessContext;
 struct TAppSettings;
 
@@ -49,6 +53,8 @@ public:
     virtual ~IWorkLogs() = default;
     virtual void WriteCptInTodayLog(const TCpt& ASounding) = 0;
     virtual void WriteDailyReport(const TCpt& ASounding) = 0;
+    // A dissipation test started in the sounding.
+    virtual void WritePPDInToDayLog(const TCpt& ASounding, const TPPDTest& APPD) = 0;
 };
 
 // Copy of the results to removable media, and e-mail.
@@ -107,19 +113,35 @@ public:
     virtual void WriteCheckFile(const TCpt& ASounding) = 0;
 };
 
+// What a dissipation test works with in the running sounding; all outlive
+// the sounding.
+struct TDissipationStart {
+    ISoundingWindow& Window;
+    TDigitiserDepth& Depth;
+    // The logger link, for the line layout.
+    const TDigitiserHiddenForm& Link;
+    // The sounding file, when it is selected; else nullptr.
+    ISoundingFileWriter* SoundingFile = nullptr;
+};
+
 // Pore pressure dissipation tests during a sounding.
 class IDissipationTests {
 public:
     virtual ~IDissipationTests() = default;
-    // "Start diss" while recording: asks the operator and prepares the test;
-    // true when it is to start (the procedure then stops the logger and
-    // enters sdStartPP).
-    virtual bool StartDissButtonClick(TCpt& ASounding) = 0;
+    // "Start diss" while recording: asks the operator and starts the test;
+    // true when it started (the procedure then stops the logger and enters
+    // sdStartPP).
+    virtual bool StartDissButtonClick(const TDissipationStart& start) = 0;
     // "Stop diss": true when the operator ended the test (the procedure then
     // goes back to recording).
     virtual bool StopDissButtonClick(TCpt& ASounding) = 0;
     // One logger line during the test (sdPP).
     virtual void HandlePPDigtiserLine(const std::string& line) = 0;
+    // An output of the test that failed, once per test and output; the line
+    // handling cannot show a box, the main tick does.
+    virtual std::optional<std::string> TakeWriteWarning() = 0;
+    // The sounding's window goes: nothing of it may be used any more.
+    virtual void SoundingEnded() = 0;
 };
 
 // Removable drives: checks once for calibration files and offers them. Called

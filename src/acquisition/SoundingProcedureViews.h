@@ -13,6 +13,7 @@ namespace terravox {
 
 class ICptInfoPageView;
 class IDigitiserDepthView;
+class IDissipationView;
 class ILiveValuesView;
 class IZeroFileChooser;
 class IZeroPageView;
@@ -71,6 +72,7 @@ public:
     virtual IZeroFileChooser& ZeroFileChooser() = 0;
     virtual IDigitiserDepthView& DepthView() = 0;
     virtual ILiveValuesView& LiveValuesView() = 0;
+    virtual IDissipationView& DissipationView() = 0;
 
     // In acquisition mode the window refuses to be closed by the operator
     // (ask TSoundingProcedure::CanCloseSoundingWindow).

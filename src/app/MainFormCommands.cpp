@@ -68,9 +68,9 @@ void TMainAppForm::CreateCommands() {
     add(TMainCommand::mcStopDiss, "Stop diss", "StopDiss", [this] { FProcedure->StopDissClick(); });
     add(TMainCommand::mcInstruments, "Instruments", "Instruments",
         [this] { InstrumentsButtonClick(); });
-    // Dissipation tests have no window in this version; their buttons say so.
+    // Dissipation tests follow the procedure's enabling, off until recording.
     for (TMainCommand command : {TMainCommand::mcStartDiss, TMainCommand::mcStopDiss})
-        FUnavailable.insert(command);
+        FCommands[command]->setEnabled(false);
 
     CreateProjectsMenu();
     FProjectsButton = new QToolButton(bar);
@@ -86,11 +86,6 @@ void TMainAppForm::CreateCommands() {
     FInformationAction->setObjectName(QStringLiteral("Information"));
     connect(FInformationAction, &QAction::triggered, this, [this] { ShowInformationBox(); });
 
-    for (TMainCommand command : FUnavailable) {
-        FCommands[command]->setEnabled(false);
-        FCommands[command]->setToolTip(Text(kNotAvailableYet));
-        FCommands[command]->setStatusTip(Text(kNotAvailableYet));
-    }
     // Qt shows tooltips only in the active window; a grey command must say
     // why also while the operator's eyes come from another window (a second
     // screen, the logger's own program, a desktop without a window manager).
@@ -158,8 +153,6 @@ QAction& TMainAppForm::Command(TMainCommand command) const {
 }
 
 void TMainAppForm::SetCommandEnabled(TMainCommand command, bool enabled) {
-    if (FUnavailable.count(command) != 0)
-        return;
     FCommands.at(command)->setEnabled(enabled);
 }
 

@@ -82,7 +82,9 @@ void TMainAppForm::OpenDissFiles(const QStringList& files, const TPpdChooser& ch
         TPPDTest test;
         test.Sounding = &sounding;
 
-        const std::optional<int> chosen = choose(lines);
+        // A legacy dissipation file holds its one test: nothing to choose.
+        const std::optional<int> chosen =
+            list.Kind == TDissipationFileKind::dfTvxPPD ? std::optional<int>(1) : choose(lines);
         if (!chosen || *chosen < 1 || static_cast<std::size_t>(*chosen) > lines.size())
             return;
         TPPDStatusTexts status;

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <chrono>
 #include <utility>
 
 namespace terravox {
@@ -38,6 +39,12 @@ private:
 
 TDateTime TQtTimeSource::Now() const {
     return SystemNow();
+}
+
+std::uint32_t TQtTimeSource::TickCount() const {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    return static_cast<std::uint32_t>(ms.count());
 }
 
 std::unique_ptr<ITimer> TQtTimeSource::CreateTimer() {

@@ -9,6 +9,7 @@ class TQtTimeSource final : public ITimeSource {
 public:
     TDateTime Now() const override;
     std::unique_ptr<ITimer> CreateTimer() override;
+    std::uint32_t TickCount() const override;
 };
 
 } // namespace terravox

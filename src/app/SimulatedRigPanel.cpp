@@ -75,7 +75,7 @@ void TSimulatedRigPanel::Push() {
 }
 
 void TSimulatedRigPanel::Hold() {
-    FLogger.SetMotion(loggersim::TRigMotion::rmStanding);
+    FLogger.SetMotion(loggersim::TRigMotion::rmHolding);
     ShowMotion();
 }
 
@@ -95,7 +95,8 @@ QString TSimulatedRigPanel::DepthText() const {
 void TSimulatedRigPanel::ShowMotion() {
     const loggersim::TRigMotion motion = FLogger.Motion();
     FPush->setChecked(motion == loggersim::TRigMotion::rmPushing);
-    FHold->setChecked(motion == loggersim::TRigMotion::rmStanding);
+    FHold->setChecked(motion == loggersim::TRigMotion::rmStanding ||
+                      motion == loggersim::TRigMotion::rmHolding);
     FPull->setChecked(motion == loggersim::TRigMotion::rmPulling);
     FDepth->setText(DepthText());
 }

@@ -208,8 +208,6 @@ private:
     QLabel* FLoggerTextPanel = nullptr;
     TSimulatedRigPanel* FSimulatedRig = nullptr;
     std::map<TMainCommand, QAction*> FCommands;
-    // Commands whose windows this build does not have: always disabled.
-    std::set<TMainCommand> FUnavailable;
     QAction* FInformationAction = nullptr;
     QToolButton* FProjectsButton = nullptr;
     QMenu* FProjectsMenu = nullptr;

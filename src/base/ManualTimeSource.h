@@ -18,6 +18,11 @@ public:
 
     TDateTime Now() const override;
     std::unique_ptr<ITimer> CreateTimer() override;
+    // Moves with Advance, from `TickStart`, so a test can cross the wrap.
+    std::uint32_t TickCount() const override {
+        return FTickStart + static_cast<std::uint32_t>(FNowMs);
+    }
+    void SetTickStart(std::uint32_t start) { FTickStart = start; }
 
     // Moves the clock on, firing every timer that falls due on the way in time
     // order (equal times in the order the timers were started), including
@@ -35,6 +40,7 @@ private:
 
     TDateTime FStart;
     std::int64_t FNowMs = 0;
+    std::uint32_t FTickStart = 0;
     std::uint64_t FNextSequence = 0;
     // Active timers by (due time, start sequence).
     std::map<std::pair<std::int64_t, std::uint64_t>, TTimer*> FQueue;

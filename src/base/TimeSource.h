@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -31,6 +32,10 @@ public:
 class ITimeSource : public IWallClock {
 public:
     virtual std::unique_ptr<ITimer> CreateTimer() = 0;
+    // A monotonic millisecond counter that wraps at 2^32 (about 49 days):
+    // differences of two readings are elapsed times whatever the wall clock
+    // does meanwhile.
+    virtual std::uint32_t TickCount() const = 0;
 };
 
 } // namespace terravox

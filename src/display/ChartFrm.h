@@ -6,6 +6,7 @@
 // conductivity charts, each on a page of its own.
 
 #include "acquisition/DigitiserDepth.h"
+#include "acquisition/DissipationTests.h"
 #include "acquisition/LiveValues.h"
 #include "acquisition/SoundingProcedureViews.h"
 #include "display/ChartFrmLayout.h"
@@ -58,7 +59,10 @@ protected:
     virtual double CurrentDepthInterval() const = 0;
 };
 
-class TChartFrm : public QWidget, public TChartFrmDepthView, public ILiveValuesView {
+class TChartFrm : public QWidget,
+                  public TChartFrmDepthView,
+                  public ILiveValuesView,
+                  public IDissipationView {
     Q_OBJECT
 public:
     // settings (`DepthInterval`, `BackgroundColor`, `GridColor`,
@@ -146,6 +150,12 @@ public:
     void SetPanelHint(TLiveValuePanel panel, const std::string& text) override;
     void SetCompassPosition(double x, double y, bool secondPage) override;
 
+    // IDissipationView
+    void ClearPPDChart() override;
+    void AddPP_qcPoint(double Sec, double UValue, double qc, double u0Depth) override;
+    void SetDissipationPanel(TDissipationPanel panel, const std::string& text) override;
+    void ShowDissipationTab(bool visible) override;
+
     // Additions for the main window and the tests.
     QLabel& Panel(TLiveValuePanel panel) const;
     QPushButton& SaveCurrentButton() const;
@@ -154,9 +164,10 @@ public:
     QString MagTabCaption() const;
     // Point size of the length and speed panels.
     int LengthSpeedFontSize() const;
-    // The two status bars under the dissipation chart (bar 0 or 1, panel 0 to 5);
-    // the chart's U0, Umax and Umin go to bar 1.
-    static constexpr int DissipationPanelCount = 6;
+    // The two status bars under the dissipation chart: bar 0 names the test
+    // (cone, number, project, sounding file, depth, time), bar 1 holds the
+    // values (Ubegin, U2, qc, the chart's U0, Umax and Umin, U [%]).
+    static constexpr std::array<int, 2> DissipationPanelCounts = {6, 7};
     void SetDissipationPanelText(int bar, int panel, const QString& text);
     QString DissipationPanelText(int bar, int panel) const;
     // Centres the magnetometer charts every 200 ms; stopped for a file from disk.
@@ -219,7 +230,7 @@ private:
     TCptInfoPageWidget* FInfoPage = nullptr;
     TZeroPageWidget* FZeroPage = nullptr;
     TDissipationChart* FPPChart = nullptr;
-    std::array<std::array<QLabel*, 6>, 2> FPPPanels{};
+    std::array<std::array<QLabel*, 7>, 2> FPPPanels{};
     std::array<TDepthChart*, 8> FCharts{};
     TConeChartGroup* FConeCharts = nullptr;
     TMagChartGroup* FMagCharts = nullptr;

@@ -163,6 +163,7 @@ public:
     IZeroFileChooser& ZeroFileChooser() override { return Window().ZeroPage(); }
     IDigitiserDepthView& DepthView() override { return Window(); }
     ILiveValuesView& LiveValuesView() override { return Window(); }
+    IDissipationView& DissipationView() override { return Window(); }
     void SetAcquisitionMode(bool on) override { Window().SetActiveCPT(on); }
     void SetCaption(const std::string& text) override {
         const QString caption = QString::fromStdString(text);

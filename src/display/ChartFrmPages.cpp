@@ -271,7 +271,8 @@ void TChartFrm::BuildDissipationPage() {
         statusBar->setObjectName(QStringLiteral("PPDStatusBar%1").arg(bar + 1));
         statusBar->setSizeGripEnabled(false);
         statusBar->setFont(CalibriFont(14));
-        for (QLabel*& label : FPPPanels[bar]) {
+        for (int panel = 0; panel < DissipationPanelCounts[bar]; ++panel) {
+            QLabel*& label = FPPPanels[bar][static_cast<std::size_t>(panel)];
             label = new QLabel(statusBar);
             label->setFont(CalibriFont(14));
             statusBar->addWidget(label, 1);
@@ -284,15 +285,60 @@ void TChartFrm::BuildDissipationPage() {
     FPageControl->addTab(page, Text("Dissipation test"));
 }
 
+namespace {
+
+bool IsDissipationPanel(int bar, int panel) {
+    return bar >= 0 && bar < 2 && panel >= 0 &&
+           panel < TChartFrm::DissipationPanelCounts[static_cast<std::size_t>(bar)];
+}
+
+// Where the test's panels are: {bar, panel}, in the order of TDissipationPanel.
+constexpr std::array<std::array<int, 2>, EnumCount<TDissipationPanel>> DissipationPanelPlaces = {{
+    {0, 0}, // Cone
+    {0, 1}, // PPD
+    {0, 2}, // Project number
+    {0, 3}, // CPT file
+    {0, 4}, // Depth
+    {0, 5}, // Time
+    {1, 0}, // Ubegin
+    {1, 1}, // U2
+    {1, 2}, // qc
+    {1, 6}, // U [%]
+}};
+
+} // namespace
+
 void TChartFrm::SetDissipationPanelText(int bar, int panel, const QString& text) {
-    if (bar >= 0 && bar < 2 && panel >= 0 && panel < DissipationPanelCount)
+    if (IsDissipationPanel(bar, panel))
         FPPPanels[static_cast<std::size_t>(bar)][static_cast<std::size_t>(panel)]->setText(text);
 }
 
 QString TChartFrm::DissipationPanelText(int bar, int panel) const {
-    if (bar >= 0 && bar < 2 && panel >= 0 && panel < DissipationPanelCount)
+    if (IsDissipationPanel(bar, panel))
         return FPPPanels[static_cast<std::size_t>(bar)][static_cast<std::size_t>(panel)]->text();
     return {};
+}
+
+void TChartFrm::ClearPPDChart() {
+    FPPChart->ClearPPDChart();
+    FPPChart->FirtsUValue = true;
+    FPPChart->Viewqc_ppd(true);
+    for (std::size_t bar = 0; bar < FPPPanels.size(); ++bar)
+        for (int panel = 0; panel < DissipationPanelCounts[bar]; ++panel)
+            FPPPanels[bar][static_cast<std::size_t>(panel)]->clear();
+}
+
+void TChartFrm::AddPP_qcPoint(double Sec, double UValue, double qc, double u0Depth) {
+    FPPChart->AddPP_qcPoint(Sec, UValue, qc, u0Depth);
+}
+
+void TChartFrm::SetDissipationPanel(TDissipationPanel panel, const std::string& text) {
+    const auto& [bar, index] = DissipationPanelPlaces[static_cast<std::size_t>(panel)];
+    SetDissipationPanelText(bar, index, QString::fromStdString(text));
+}
+
+void TChartFrm::ShowDissipationTab(bool visible) {
+    FPageControl->setTabVisible(static_cast<int>(TChartPage::cpDissipation), visible);
 }
 
 } // namespace terravox

@@ -95,6 +95,15 @@ public:
     void WriteTestInformation(const TCpt& ASounding) override;
     void WriteBrontixCPTdataLine(const TCpt& ASounding, double PenetrationLength) override;
     void WriteEndOfTest(const TCpt& ASounding) override;
+    void WritePPDInfo(const TCpt& ASounding, const TPPDTest& APPD) override {
+        WriteBrontixPPDInfo(APPD, ASounding.FileName);
+    }
+    void WritePPDdataLine(const TCpt& ASounding, const TPPDTest& APPD) override {
+        WriteBrontixPPDdataLine(APPD, ASounding.FileName);
+    }
+    void WritePPDEnd(const TCpt& ASounding, const TPPDTest& APPD) override {
+        WriteBrontixPPDEnd(APPD, ASounding.FileName);
+    }
 
 private:
     const TAppSettings& FSettings;

@@ -15,7 +15,7 @@ class TPPDTest;
 struct TPPDStatusTexts;
 
 // Which reader lists a file's tests.
-enum class TDissipationFileKind { dfNone, dfTvo, dfBrx };
+enum class TDissipationFileKind { dfNone, dfTvo, dfBrx, dfTvxPPD };
 
 struct TDissipationTestList {
     TDissipationFileKind Kind = TDissipationFileKind::dfNone;
@@ -23,7 +23,8 @@ struct TDissipationTestList {
     std::vector<std::string> Tests;
 };
 
-// The sounding file's tests, else the foreign family's; dfNone when neither
+// The sounding file's tests, else the foreign family's, else the one test
+// of a legacy dissipation file; dfNone when neither
 // recognises the file. `DecimalSeparator` is the user's, for the depths the
 // sounding-file list formats.
 TDissipationTestList ListDissipationTests(const std::filesystem::path& FileName,

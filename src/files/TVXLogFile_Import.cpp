@@ -443,6 +443,10 @@ void ReadConeIdentification(TCpt& s, const std::string& serial) {
 
 } // namespace
 
+double TvoFileNumber(std::string_view text, double defaultValue) {
+    return TvoNumber(text, defaultValue);
+}
+
 bool ReadCPT_TALVO_LOGFile(TCpt& ASounding, const std::filesystem::path& FileName,
                            const TAppSettings& settings, TTvoReadResult* Result) {
     const TDecimalSeparatorScope separator(ASounding.Context(), '.');

@@ -68,6 +68,10 @@ bool ImportPPDTVXLogfile(TPPDTest& APPD, TCpt& ASounding, const std::filesystem:
 // cannot be read.
 bool InitZeroValues_TVO_File(TCpt& ASounding, const std::filesystem::path& FileName);
 
+// A number as the sounding file's readers take it: blanks around allowed,
+// the first "," or "." is the decimal mark; `defaultValue` for anything else.
+double TvoFileNumber(std::string_view text, double defaultValue);
+
 // Field `Position` (from 1; "CPT data" is field 1, the length field 2) of a
 // record, as a number; 0 when it is missing, empty or not a number. A ","
 // or "." is the decimal mark.

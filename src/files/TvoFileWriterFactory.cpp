@@ -20,6 +20,12 @@ public:
         FWriter.WriteDataRecord(ASounding, RawDigString, Depth, PenetrationLength);
     }
     std::optional<std::string> TakeWriteWarning() override { return FWriter.TakeWriteWarning(); }
+    void WritePPDT_header(const TCpt& ASounding, double Depth_cm) override {
+        FWriter.WritePPDT_header(ASounding, Depth_cm);
+    }
+    void WritePPDT_Data_log(const TCpt& ASounding) override {
+        FWriter.WritePPDT_Data_log(ASounding);
+    }
 
 private:
     TTvoFileWriter FWriter;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace terravox {
@@ -45,6 +46,40 @@ public:
     // rounded; the counter may have wrapped once since the start.
     int CalcTimeInSec(std::uint32_t ATick) const;
 
+    // What a logger line did to the test.
+    enum class TLineResult {
+        // Nothing: no sounding, or no pore pressure could be computed.
+        lrIgnored,
+        // CurrentPPDRec and PPDTime hold the line; nothing stored.
+        lrShown,
+        // As lrShown, and a copy is the newest stored sample.
+        lrStored
+    };
+    // Samples the line at the millisecond counter `tick` and clock time
+    // `now`, and stores it when the schedule says so. The values are
+    // zero-corrected as the stored depth samples are. The caller writes the
+    // stored sample to the outputs.
+    TLineResult AddDigitiserLine(std::string_view Line, std::uint32_t tick, TDateTime now);
+    // The thinning schedule: true when a sample is due at TickValue ms since
+    // the start (the schedule then moves on by one period). A test that fell
+    // behind catches up on the following lines.
+    bool TimeToStoreNewValue(std::uint32_t TickValue);
+    // Milliseconds since the start, of the latest line, and the same in whole
+    // seconds (rounded).
+    std::uint32_t PPDTime = 0;
+    std::uint32_t PPDTimeSec = 0;
+    // The latest line's values, for display.
+    TDispValue CurrentPPDRec;
+
+    // Ends of the three storage periods in seconds, and the storage rates in
+    // samples per minute within each.
+    int PPD_T1 = 60;
+    int PPD_T2 = 3600;
+    int PPD_T3 = 1000000;
+    float SamplesPerMin1 = 60.0f;
+    float SamplesPerMin2 = 60.0f;
+    float SamplesPerMin3 = 2.0f;
+
     // Depth of the test in cm (the acquisition depth when it started).
     float Depth = 0.0f;
     // The sounding it belongs to; not owned.
@@ -60,6 +95,8 @@ public:
 
 private:
     std::vector<TDispValue> FPPDVarsList;
+    // When the next sample is due, in ms from the start.
+    std::uint32_t FNextStoreTime = 0;
 };
 
 // The name a dissipation test's GEF file and raw log are made from: the

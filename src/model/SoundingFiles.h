@@ -14,6 +14,8 @@
 
 namespace terravox {
 
+class TPPDTest;
+
 // The sounding file of one sounding: its header (at the start with
 // `BeforeStart`, complete at the end) and, through the sounding's outputs,
 // one data record per stored sample. Failures throw.
@@ -27,6 +29,11 @@ public:
     // first failure of such an episode leaves a warning for the operator,
     // taken here by the main tick. A writer that keeps nothing back has none.
     virtual std::optional<std::string> TakeWriteWarning() { return std::nullopt; }
+    // The start of the sounding's newest dissipation test at `Depth_cm`, and
+    // its newest stored sample. Nothing without a test. A write that fails
+    // is kept back as a data record is.
+    virtual void WritePPDT_header(const TCpt& ASounding, double Depth_cm) = 0;
+    virtual void WritePPDT_Data_log(const TCpt& ASounding) = 0;
 };
 
 // The legacy zero (".000") and data (".100") files of a sounding, named from
@@ -57,6 +64,11 @@ public:
 class IBrxFiles : public ICptForeignFileWriter {
 public:
     virtual void WriteTestInformation(const TCpt& ASounding) = 0;
+    // The raw file's dissipation block of a test of the sounding: its start,
+    // each stored sample (the newest) and its end.
+    virtual void WritePPDInfo(const TCpt& ASounding, const TPPDTest& APPD) = 0;
+    virtual void WritePPDdataLine(const TCpt& ASounding, const TPPDTest& APPD) = 0;
+    virtual void WritePPDEnd(const TCpt& ASounding, const TPPDTest& APPD) = 0;
     // End zero values into the raw file, and the processed file.
     virtual void WriteEndOfTest(const TCpt& ASounding) = 0;
 };

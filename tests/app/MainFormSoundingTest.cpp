@@ -10,13 +10,17 @@
 #include "MainFormWorld.h"
 
 #include "acquisition/SoundingProcedure.h"
+#include "display/DissipationChart.h"
 #include "files/TVXLogFile_Import.h"
 #include "model/CPTclass.h"
+#include "model/PPDTest.h"
 #include "model/SignalClass.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -57,20 +61,19 @@ bool RunUntil(TMainFormWorld& world, TSoundingStates state, int limitMs = 20000)
     return world.Form->Procedure().SoundingStates() == state;
 }
 
-TEST(MainFormSounding, AWholeSimulatedSoundingThroughTheWindows) {
-    TMainFormWorld world("sounding");
-    TMainAppForm& form = world.Make();
-
+// "Start CPT", the test number, "Next" and the zero reading: recording.
+void StartRecording(TMainFormWorld& world, const char* test, TChartFrm*& window) {
+    TMainAppForm& form = *world.Form;
     ClickCommand(form, TMainCommand::mcStartCPT);
     ASSERT_EQ(form.Procedure().SoundingStates(), TSoundingStates::sdInfo);
-    TChartFrm* window = form.ActiveChartForm();
+    window = form.ActiveChartForm();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->ActivePage(), TChartPage::cpCptInfo);
 
     // The project comes from the last test; the operator types the test number.
     auto& testNumber = Child<QLineEdit>(*window, "CptTestNo");
     testNumber.clear();
-    QTest::keyClicks(&testNumber, QStringLiteral("7"));
+    QTest::keyClicks(&testNumber, QString::fromLatin1(test));
     EXPECT_EQ(Child<QLineEdit>(*window, "ProjectNumber").text(), QStringLiteral("P1"));
     world.Prompts.Expect(TPromptKind::pkConfirmation,
                          "Does the cone comply as to dimensions and seals?", TPromptButton::pbYes);
@@ -91,6 +94,24 @@ TEST(MainFormSounding, AWholeSimulatedSoundingThroughTheWindows) {
     EXPECT_EQ(window->ActivePage(), TChartPage::cpCone);
     EXPECT_FALSE(form.Command(TMainCommand::mcStartCPT).isEnabled());
     EXPECT_TRUE(form.Command(TMainCommand::mcStopCPT).isEnabled());
+}
+
+// "Stop CPT", and the rods pull the cone out for the zero reading after it.
+void StopAndPull(TMainFormWorld& world) {
+    world.Prompts.Expect(TPromptKind::pkConfirmation, kStopQuestion, TPromptButton::pbYes);
+    ClickCommand(*world.Form, TMainCommand::mcStopCPT);
+    world.Advance(1000);
+    // The held cone is loaded until the rods pull it out.
+    QTest::mouseClick(&Child<QPushButton>(*world.Form, "PullButton"), Qt::LeftButton);
+    world.Advance(26000);
+}
+
+TEST(MainFormSounding, AWholeSimulatedSoundingThroughTheWindows) {
+    TMainFormWorld world("sounding");
+    TMainAppForm& form = world.Make();
+
+    TChartFrm* window = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartRecording(world, "7", window));
 
     // Half a metre at 2 cm/s through the rig panel.
     QTest::mouseClick(&Child<QPushButton>(form, "PushButton"), Qt::LeftButton);
@@ -115,9 +136,7 @@ TEST(MainFormSounding, AWholeSimulatedSoundingThroughTheWindows) {
     QApplication::processEvents();
     EXPECT_EQ(form.ActiveChartForm(), window);
 
-    world.Prompts.Expect(TPromptKind::pkConfirmation, kStopQuestion, TPromptButton::pbYes);
-    ClickCommand(form, TMainCommand::mcStopCPT);
-    world.Advance(1000);
+    ASSERT_NO_FATAL_FAILURE(StopAndPull(world));
     EXPECT_EQ(window->ActivePage(), TChartPage::cpZeroValues);
     // The program has no writers for these yet and says so once.
     world.Prompts.Expect(TPromptKind::pkInformation,
@@ -153,6 +172,85 @@ TEST(MainFormSounding, AWholeSimulatedSoundingThroughTheWindows) {
     TChartFrm* opened = form.OpenCptFile(QString::fromStdString(tvo.string()));
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->Chart(TDepthChartId::qcChart).PointCount(0), samples);
+}
+
+// A dissipation test on screen: the page during the test, back to the cone
+// page after it, and the finished sounding's test opened again.
+TEST(MainFormSounding, ADissipationTestThroughTheWindows) {
+    TMainFormWorld world("dissipation");
+    TMainAppForm& form = world.Make();
+    TChartFrm* window = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartRecording(world, "8", window));
+    EXPECT_TRUE(form.Command(TMainCommand::mcStartDiss).isEnabled());
+    EXPECT_FALSE(form.Command(TMainCommand::mcStopDiss).isEnabled());
+    EXPECT_NE(form.Command(TMainCommand::mcStartDiss).toolTip(),
+              QStringLiteral("Not available in this version yet."));
+
+    QTest::mouseClick(&Child<QPushButton>(form, "PushButton"), Qt::LeftButton);
+    world.Advance(25000);
+    QTest::mouseClick(&Child<QPushButton>(form, "HoldButton"), Qt::LeftButton);
+    world.Prompts.Expect(TPromptKind::pkConfirmation,
+                         "If you wish to do a dissipation test, please stop penetrating and "
+                         "engage the catching clamp (if present). Is this done, then press « Ok » "
+                         "to do the dissipation test.",
+                         TPromptButton::pbOk);
+    ClickCommand(form, TMainCommand::mcStartDiss);
+    ASSERT_TRUE(RunUntil(world, TSoundingStates::sdPP, 1000));
+    EXPECT_EQ(window->ActivePage(), TChartPage::cpDissipation);
+    EXPECT_TRUE(form.Command(TMainCommand::mcStopDiss).isEnabled());
+    EXPECT_FALSE(form.Command(TMainCommand::mcStartDiss).isEnabled());
+    EXPECT_FALSE(form.Command(TMainCommand::mcStopCPT).isEnabled());
+    world.Advance(30000);
+
+    // Four lines a second; those of the first second lie at 0 s, off the
+    // logarithmic axis.
+    const int points = window->PPChart().PorePressurePointCount();
+    EXPECT_GE(points, 4 * 29);
+    EXPECT_LE(points, 4 * 30 + 1);
+    EXPECT_EQ(window->PPChart().qcPointCount(), points);
+    EXPECT_TRUE(window->DissipationPanelText(1, 0).startsWith(QStringLiteral("Ubegin: ")));
+    EXPECT_TRUE(window->DissipationPanelText(1, 1).startsWith(QStringLiteral("U2: ")));
+    EXPECT_TRUE(window->DissipationPanelText(1, 3).startsWith(QStringLiteral("U0: ")));
+    EXPECT_TRUE(window->DissipationPanelText(1, 6).startsWith(QStringLiteral("U [%]: ")));
+    EXPECT_TRUE(window->DissipationPanelText(0, 5).startsWith(QStringLiteral("Time: 00:00:3")));
+    EXPECT_EQ(window->DissipationPanelText(0, 1), QStringLiteral("PPD: 1"));
+    // The held cone's pore pressure dies away.
+    EXPECT_LT(window->PPChart().LeftAxisMin(), window->PPChart().MaxValueU);
+
+    world.Prompts.Expect(TPromptKind::pkConfirmation,
+                         "A dissipation test is currently in progress. When the dissipation test "
+                         "is ready, then press « Ok », disengage the catching clamp and continue "
+                         "the CPT testing procedure.",
+                         TPromptButton::pbYes);
+    ClickCommand(form, TMainCommand::mcStopDiss);
+    EXPECT_EQ(form.Procedure().SoundingStates(), TSoundingStates::sdStarted);
+    EXPECT_EQ(window->ActivePage(), TChartPage::cpCone);
+    EXPECT_TRUE(form.Command(TMainCommand::mcStartDiss).isEnabled());
+    const auto* test = dynamic_cast<const TPPDTest*>(window->ASounding().PPDList().at(0).get());
+    ASSERT_NE(test, nullptr);
+    const int stored = static_cast<int>(test->SampleCount());
+    EXPECT_GE(stored, 30);
+
+    ASSERT_NO_FATAL_FAILURE(StopAndPull(world));
+    world.Prompts.Expect(TPromptKind::pkInformation,
+                         "The today log, work log and daily report are not available in this "
+                         "version.\nCopy to removable media is not available in this version.");
+    world.Prompts.Expect(TPromptKind::pkInformation, "Cpt is finished.");
+    QTest::mouseClick(&Child<QPushButton>(*window, "ZeroReadingButton"), Qt::LeftButton);
+    ASSERT_TRUE(RunUntil(world, TSoundingStates::sdIdle));
+
+    // "Open diss" of the finished sounding shows the stored points (the first
+    // at 0 s is off the axis).
+    const fs::path tvo = world.Projects() / "P1" / "CPT data" / "P1_8.TVO";
+    form.OpenDissFiles({QString::fromStdString(tvo.string())},
+                       [](const std::vector<std::string>& lines) -> std::optional<int> {
+                           return lines.empty() ? std::nullopt : std::optional<int>(1);
+                       });
+    const QList<QMdiSubWindow*> children = form.MdiArea().subWindowList(QMdiArea::CreationOrder);
+    ASSERT_FALSE(children.isEmpty());
+    auto* opened = qobject_cast<TChartFrm*>(children.back()->widget());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->PPChart().PorePressurePointCount(), stored - 1);
 }
 
 } // namespace

@@ -24,7 +24,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -54,10 +53,9 @@ TEST(MainAppForm, OpensWithItsCaptionCommandsAndASimulatedLoggerSaidPlainly) {
     EXPECT_TRUE(form.Command(TMainCommand::mcInstruments).isEnabled());
     EXPECT_TRUE(form.Command(TMainCommand::mcSettings).isEnabled());
     EXPECT_FALSE(form.Command(TMainCommand::mcStopCPT).isEnabled());
-    for (TMainCommand later : {TMainCommand::mcStartDiss}) {
-        EXPECT_FALSE(form.Command(later).isEnabled());
-        EXPECT_FALSE(form.Command(later).toolTip().isEmpty());
-    }
+    // Dissipation tests wait for a recording sounding.
+    for (TMainCommand diss : {TMainCommand::mcStartDiss, TMainCommand::mcStopDiss})
+        EXPECT_FALSE(form.Command(diss).isEnabled());
     QStringList items;
     for (QAction* action : form.ProjectsMenu().actions())
         if (!action->isSeparator())
@@ -69,31 +67,6 @@ TEST(MainAppForm, OpensWithItsCaptionCommandsAndASimulatedLoggerSaidPlainly) {
     const QString png = dir.filePath(QStringLiteral("main.png"));
     ASSERT_TRUE(SaveWidgetScreenshot(form, png));
     EXPECT_EQ(QImage(png).size(), form.size());
-}
-
-// Qt keeps tooltips for the active window; the grey commands explain
-// themselves also while another window has the focus.
-TEST(MainAppForm, AGreyCommandSaysWhyOnHoverEvenWhenTheWindowIsInactive) {
-    TMainFormWorld world("tooltip");
-    TMainAppForm& form = world.Make();
-    form.show();
-    QWidget other;
-    other.show();
-    QApplication::setActiveWindow(&other);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    ASSERT_FALSE(form.isActiveWindow());
-
-    auto* bar = form.findChild<QToolBar*>(QStringLiteral("ToolBar"));
-    ASSERT_NE(bar, nullptr);
-    QWidget* button = bar->widgetForAction(&form.Command(TMainCommand::mcStartDiss));
-    ASSERT_NE(button, nullptr);
-    ASSERT_FALSE(button->isEnabled());
-    QTest::mouseMove(button, button->rect().center() - QPoint(2, 0));
-    QTest::mouseMove(button, button->rect().center());
-    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000));
-    EXPECT_EQ(QToolTip::text(), QStringLiteral("Not available in this version yet."));
-    EXPECT_EQ(form.Command(TMainCommand::mcStartDiss).statusTip(), QToolTip::text());
-    QToolTip::hideText();
 }
 
 TEST(MainAppForm, LoadsTheLogoPictureAndIgnoresWhatIsNotOne) {

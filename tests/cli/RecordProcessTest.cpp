@@ -224,6 +224,56 @@ TEST(RecordProcess, KilledWhileRecordingLeavesEverySampleReceivedOnDisk) {
     }
 }
 
+// The rows of `dump --diss` of the first test: (seconds, u).
+std::vector<int> DumpedDissipationSeconds(const fs::path& file) {
+    const std::string command =
+        std::string(TERRAVOX_CLI_PROGRAM) + " dump --diss '" + file.string() + "'";
+    std::vector<int> seconds;
+    FILE* dump = popen(command.c_str(), "r");
+    if (dump == nullptr)
+        return seconds;
+    std::string csv;
+    std::array<char, 4096> buffer{};
+    for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), dump)) > 0;)
+        csv.append(buffer.data(), n);
+    pclose(dump);
+    std::istringstream rows(csv);
+    std::string row;
+    std::getline(rows, row);
+    while (std::getline(rows, row))
+        seconds.push_back(static_cast<int>(StrToFloatDef(row.substr(0, row.find(',')), -1.0)));
+    return seconds;
+}
+
+TEST(RecordProcess, KilledDuringADissipationTestLeavesEveryStoredSampleOnDisk) {
+    const TRecordWorld world("killdiss");
+    TChildProcess record = Record(world, {"--port", "sim", "--info", "Soundingnr=5", "--diss-at",
+                                          "0.02", "--diss-seconds", "600"});
+    ASSERT_TRUE(record.Started());
+    ASSERT_TRUE(record.WaitForReport("state sdPP\n", 60s)) << record.Err;
+    const auto started = TClock::now();
+    std::random_device seed;
+    std::uniform_int_distribution<int> moment(2500, 5000);
+    const auto delay = std::chrono::milliseconds(moment(seed));
+    SCOPED_TRACE("killed " + std::to_string(delay.count()) + " ms into the test");
+    std::this_thread::sleep_for(delay);
+    record.Signal(SIGKILL);
+    const double seconds = std::chrono::duration<double>(TClock::now() - started).count();
+    EXPECT_EQ(record.WaitForExit(5s), -1) << "killed, not ended";
+
+    // One sample a second from 0 s without a gap; the one in flight and a
+    // busy machine's second may be missing.
+    const std::vector<int> stored = DumpedDissipationSeconds(world.Tvo("5"));
+    EXPECT_GE(stored.size(), static_cast<std::size_t>(std::max(0.0, seconds - 2.0)));
+    EXPECT_LE(stored.size(), static_cast<std::size_t>(seconds) + 2);
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        // Stored at the first line after each due second (a busy machine may
+        // deliver it late).
+        EXPECT_GE(stored[i], static_cast<int>(i));
+        EXPECT_LE(stored[i], static_cast<int>(i) + 1);
+    }
+}
+
 TEST(RecordProcess, SigtermEndsTheSoundingThroughTheWholeEndOfTest) {
     const TRecordWorld world("term");
     TChildProcess record = Record(world, {"--port", "sim", "--info", "Soundingnr=2"});

@@ -21,9 +21,13 @@ TEST(ConsoleCommands, DriveTheRigAndTheFaults) {
     EXPECT_EQ(RunConsoleCommand(logger, "pull", reply), TConsoleResult::crDone);
     EXPECT_EQ(logger.Motion(), TRigMotion::rmPulling);
     EXPECT_EQ(RunConsoleCommand(logger, "hold", reply), TConsoleResult::crDone);
-    EXPECT_EQ(logger.Motion(), TRigMotion::rmStanding);
+    EXPECT_EQ(logger.Motion(), TRigMotion::rmHolding);
     EXPECT_EQ(RunConsoleCommand(logger, "status", reply), TConsoleResult::crDone);
-    EXPECT_NE(reply.find("standing, depth 4.0 cm, pulses 40"), std::string::npos) << reply;
+    EXPECT_NE(reply.find("holding, depth 4.0 cm, pulses 40"), std::string::npos) << reply;
+    EXPECT_EQ(RunConsoleCommand(logger, "t50 12.5", reply), TConsoleResult::crDone);
+    EXPECT_EQ(logger.T50(), 12.5);
+    EXPECT_EQ(RunConsoleCommand(logger, "t50 -1", reply), TConsoleResult::crError);
+    EXPECT_EQ(logger.T50(), 12.5);
 
     EXPECT_EQ(RunConsoleCommand(logger, "fault cable", reply), TConsoleResult::crDone);
     EXPECT_TRUE(logger.CableBreak());

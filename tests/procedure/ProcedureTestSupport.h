@@ -16,6 +16,7 @@
 #include "acquisition/CableCheck.h"
 #include "acquisition/CptInfoPage.h"
 #include "acquisition/DigitiserDepth.h"
+#include "acquisition/DissipationTests.h"
 #include "acquisition/LiveValues.h"
 #include "acquisition/LoggerLink.h"
 #include "acquisition/SoundingProcedure.h"
@@ -128,6 +129,29 @@ public:
 };
 
 // What happened to the windows of a world; outlives each window.
+// The dissipation page: points and panels as shown.
+class TRecordingDissView final : public IDissipationView {
+public:
+    struct TPoint {
+        double Sec, U, qc, u0Depth;
+    };
+    void ClearPPDChart() override {
+        ++Cleared;
+        Points.clear();
+    }
+    void AddPP_qcPoint(double Sec, double UValue, double qc, double u0Depth) override {
+        Points.push_back({Sec, UValue, qc, u0Depth});
+    }
+    void SetDissipationPanel(TDissipationPanel panel, const std::string& text) override {
+        Panels[panel] = text;
+    }
+    void ShowDissipationTab(bool visible) override { TabVisible = visible; }
+    int Cleared = 0;
+    std::vector<TPoint> Points;
+    std::map<TDissipationPanel, std::string> Panels;
+    bool TabVisible = false;
+};
+
 struct TWindowLog {
     int Created = 0;
     int Closed = 0;
@@ -164,6 +188,7 @@ public:
     IZeroFileChooser& ZeroFileChooser() override { return Chooser; }
     IDigitiserDepthView& DepthView() override { return Depth; }
     ILiveValuesView& LiveValuesView() override { return Live; }
+    IDissipationView& DissipationView() override { return Diss; }
     void SetAcquisitionMode(bool on) override { Log.AcquisitionMode = on; }
     void SetCaption(const std::string& text) override { Log.Caption = text; }
     void ShowPage(TChartPage page) override { Log.Pages.push_back(page); }
@@ -191,6 +216,7 @@ public:
     TScriptedChooser Chooser;
     TQuietDepthView Depth;
     TQuietLiveView Live;
+    TRecordingDissView Diss;
     TWindowLog& Log;
 };
 
@@ -252,7 +278,11 @@ public:
         FLog.Call("tvo interrupted: " + stopCriterion);
     }
     void WriteDataRecord(const TCpt&, std::string_view, double, double) override { ++Records; }
+    void WritePPDT_header(const TCpt&, double /*Depth_cm*/) override { ++DissipationStarts; }
+    void WritePPDT_Data_log(const TCpt&) override { ++DissipationSamples; }
     int Records = 0;
+    int DissipationStarts = 0;
+    int DissipationSamples = 0;
 
 private:
     TCallLog& FLog;
@@ -283,11 +313,14 @@ public:
     void WriteGefFiles(const TCpt&) override { FLog.Call("gef"); }
     void WriteCptInTodayLog(const TCpt&) override { FLog.Call("today log"); }
     void WriteDailyReport(const TCpt&) override { FLog.Call("daily report"); }
+    void WritePPDInToDayLog(const TCpt&, const TPPDTest&) override {
+        FLog.Call("today log dissipation");
+    }
     void CopyToMedia(const TCpt&, bool /*compress*/, bool /*clearTodayLog*/) override {
         FLog.Call("media copy");
     }
     void SendEMail(const TCpt&) override { FLog.Call("e-mail"); }
-    bool StartDissButtonClick(TCpt&) override {
+    bool StartDissButtonClick(const TDissipationStart&) override {
         FLog.Calls.push_back("start diss");
         return true;
     }
@@ -296,6 +329,8 @@ public:
         return true;
     }
     void HandlePPDigtiserLine(const std::string& /*line*/) override { ++DissipationLines; }
+    std::optional<std::string> TakeWriteWarning() override { return std::nullopt; }
+    void SoundingEnded() override {}
     int DissipationLines = 0;
 
 private:

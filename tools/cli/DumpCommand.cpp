@@ -72,7 +72,7 @@ int DumpDissipationTest(const std::vector<std::string>& args, TCliStreams stream
         !ReadDissipationTest(list.Kind, test, sounding, file, k)) {
         streams.Err << "terravox-cli dump: " << file.string() << " has no dissipation test " << k
                     << " (it has " << list.Tests.size() << ")\n";
-        return ExitFailure;
+        return ExitUsage;
     }
     streams.Out << "Time,u,qc\n";
     for (const TDispValue& sample : test.PPDVarsList())

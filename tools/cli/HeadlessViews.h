@@ -9,6 +9,7 @@
 #include "acquisition/CableCheck.h"
 #include "acquisition/CptInfoPage.h"
 #include "acquisition/DigitiserDepth.h"
+#include "acquisition/DissipationTests.h"
 #include "acquisition/LiveValues.h"
 #include "acquisition/LoggerLink.h"
 #include "acquisition/SoundingProcedureViews.h"
@@ -96,7 +97,8 @@ class THeadlessSoundingWindow final : public ISoundingWindow,
                                       private IZeroPageView,
                                       private IZeroFileChooser,
                                       private IDigitiserDepthView,
-                                      private ILiveValuesView {
+                                      private ILiveValuesView,
+                                      private IDissipationView {
 public:
     explicit THeadlessSoundingWindow(TProcessContext& context) : FSounding(context) {}
 
@@ -106,6 +108,7 @@ public:
     IZeroFileChooser& ZeroFileChooser() override { return *this; }
     IDigitiserDepthView& DepthView() override { return *this; }
     ILiveValuesView& LiveValuesView() override { return *this; }
+    IDissipationView& DissipationView() override { return *this; }
 
     void SetAcquisitionMode(bool /*on*/) override {}
     void SetCaption(const std::string& /*text*/) override {}
@@ -164,6 +167,13 @@ private:
     void SetPanelColor(TLiveValuePanel /*panel*/, TColor /*color*/) override {}
     void SetPanelHint(TLiveValuePanel /*panel*/, const std::string& /*text*/) override {}
     void SetCompassPosition(double /*x*/, double /*y*/, bool /*secondPage*/) override {}
+
+    // IDissipationView
+    void ClearPPDChart() override {}
+    void AddPP_qcPoint(double /*Sec*/, double /*UValue*/, double /*qc*/,
+                       double /*u0Depth*/) override {}
+    void SetDissipationPanel(TDissipationPanel /*panel*/, const std::string& /*text*/) override {}
+    void ShowDissipationTab(bool /*visible*/) override {}
 
     // The height of a chart page nobody looks at; any positive value does.
     static constexpr double kChartDepthM = 10.0;

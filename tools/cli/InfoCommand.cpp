@@ -128,9 +128,16 @@ std::string DissipationJson(const std::string& file, TSoundingFileKind kind) {
         TCpt scratch(context);
         TPPDTest test;
         ReadDissipationTest(list.Kind, test, scratch, file, static_cast<int>(k));
+        // The time of the last stored sample.
+        const double seconds =
+            test.PPDVarsList().empty()
+                ? 0.0
+                : static_cast<double>(test.CalcTimeInSec(test.PPDVarsList().back().TickCount));
         items.push_back(TJsonObject("    ")
+                            .Number("Number", static_cast<double>(k))
                             .Number("Depth_m", static_cast<double>(test.Depth) / 100.0)
                             .Number("Samples", test.SampleCount())
+                            .Number("Seconds", seconds)
                             .Close());
     }
     return JsonArray(items, "  ");

@@ -23,6 +23,7 @@ public:
 
     TDateTime Now() const override;
     std::unique_ptr<ITimer> CreateTimer() override;
+    std::uint32_t TickCount() const override { return static_cast<std::uint32_t>(ElapsedMs()); }
 
     // Fires every timer that was due when the call began, earliest first
     // (equal due times in the order they were started). A timer a callback

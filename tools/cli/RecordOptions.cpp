@@ -20,7 +20,11 @@ std::string RecordUsage() {
            "         [--gps DEVICE|sim [--gps-replay FILE] [--gps-wait S]]\n"
            "         [--smp DEVICE|sim [--smp-replay FILE]]\n"
            "      With GPS (\"UseGPS\" in the settings) \"Next\" is pressed once the replay\n"
-           "      is sent or after S seconds (5); without a fix: \"No GPS fix.\", exit 8.\n";
+           "      is sent or after S seconds (5); without a fix: \"No GPS fix.\", exit 8.\n"
+           "         [--diss-at M]... [--diss-seconds S]\n"
+           "      A dissipation test of S seconds (60) where the length first reaches each M\n"
+           "      (increasing metres); the simulated rig holds meanwhile. A test that cannot\n"
+           "      run: the sounding is finished and saved, exit 7.\n";
 }
 
 std::optional<TRecordOptions> ParseRecordOptions(const std::vector<std::string>& args,
@@ -35,7 +39,7 @@ std::optional<TRecordOptions> ParseRecordOptions(const std::vector<std::string>&
         if (arg != "--settings" && arg != "--port" && arg != "--sim-profile" &&
             arg != "--until-length" && arg != "--info" && arg != "--zero-policy" &&
             arg != "--gps" && arg != "--gps-replay" && arg != "--gps-wait" && arg != "--smp" &&
-            arg != "--smp-replay") {
+            arg != "--smp-replay" && arg != "--diss-at" && arg != "--diss-seconds") {
             error = "unknown option \"" + arg + "\"";
             return std::nullopt;
         }
@@ -76,6 +80,20 @@ std::optional<TRecordOptions> ParseRecordOptions(const std::vector<std::string>&
                 return std::nullopt;
             }
             options.UntilLengthM = metres;
+        } else if (arg == "--diss-at" || arg == "--diss-seconds") {
+            double number = 0.0;
+            const bool at = arg == "--diss-at";
+            if (!TryStrToFloat(value, number) || !std::isfinite(number) || number <= 0.0 ||
+                (at && !options.DissAtM.empty() && number <= options.DissAtM.back())) {
+                error = arg +
+                        (at ? " needs increasing positive metres" : " needs positive seconds") +
+                        ", not \"" + value + "\"";
+                return std::nullopt;
+            }
+            if (at)
+                options.DissAtM.push_back(number);
+            else
+                options.DissSeconds = number;
         } else if (arg == "--info") {
             const auto equals = value.find('=');
             if (equals == std::string::npos || equals == 0) {

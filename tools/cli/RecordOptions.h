@@ -33,6 +33,10 @@ struct TRecordOptions {
     double GpsWaitS = 5.0;
     std::string Smp;
     std::string SmpReplay;
+    // Dissipation tests: one where the penetration length first reaches each
+    // of these metres (increasing), each lasting this many seconds.
+    std::vector<double> DissAtM;
+    double DissSeconds = 60.0;
 };
 
 // Nothing, with `error` set, for options a user got wrong.

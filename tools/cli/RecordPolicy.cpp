@@ -5,6 +5,7 @@
 #include "SimulatedLogger.h"
 #include "StopSignals.h"
 #include "acquisition/SoundingProcedure.h"
+#include "base/NumberText.h"
 #include "base/TimeSource.h"
 
 #include <ostream>
@@ -80,7 +81,7 @@ bool TRecordPolicy::Step() {
                                     std::to_string(FPrompts.SkippedSteps) +
                                     " saving step(s) were skipped");
         else
-            Finish(ExitOk);
+            Finish(FDissNotRun ? ExitDissipationNotRun : ExitOk);
         break;
     case TPhase::phDone:
         break;
@@ -209,13 +210,71 @@ bool TRecordPolicy::RecordingShouldEnd() {
            window->ASounding().PenetrationLength >= *FOptions.UntilLengthM - kLengthToleranceM;
 }
 
+bool TRecordPolicy::DissipationDue() {
+    if (FDissNext >= FOptions.DissAtM.size() || FSignals.Requested())
+        return false;
+    THeadlessSoundingWindow* window = Window(FProcedure);
+    return window != nullptr &&
+           window->ASounding().PenetrationLength >= FOptions.DissAtM[FDissNext] - kLengthToleranceM;
+}
+
+void TRecordPolicy::DissipationNotRun(const std::string& why) {
+    FReport << "terravox-cli record: " << why << '\n' << std::flush;
+    FDissNotRun = true;
+    FDissNext = FOptions.DissAtM.size();
+}
+
+void TRecordPolicy::StartDissipation() {
+    const double at = FOptions.DissAtM[FDissNext];
+    // "Start diss" is enabled only for a cone whose pore pressure is used.
+    if (!FProcedure.U_pressent) {
+        DissipationNotRun("no dissipation test at " + MyFloatToStrF(at, 2) +
+                          " m: \"Start diss\" is not enabled (no pore pressure in use)");
+        return;
+    }
+    if (FRig != nullptr)
+        FRig->SetMotion(loggersim::TRigMotion::rmHolding);
+    FProcedure.StartDissClick();
+    if (FProcedure.SoundingStates() != TSoundingStates::sdStartPP) {
+        if (FRig != nullptr)
+            FRig->SetMotion(loggersim::TRigMotion::rmPushing);
+        DissipationNotRun("no dissipation test at " + MyFloatToStrF(at, 2) +
+                          " m: it did not start");
+        return;
+    }
+    ++FDissNext;
+    FDissStartDays.reset();
+}
+
+void TRecordPolicy::DuringDissipation() {
+    const double now = FTime.Now();
+    if (!FDissStartDays)
+        FDissStartDays = now;
+    // An interrupt ends the test first, then the sounding.
+    if (!FSignals.Requested() && (now - *FDissStartDays) * kSecondsPerDay < FOptions.DissSeconds)
+        return;
+    FProcedure.StopDissClick();
+    if (FProcedure.SoundingStates() == TSoundingStates::sdStarted && FRig != nullptr &&
+        !FSignals.Requested())
+        FRig->SetMotion(loggersim::TRigMotion::rmPushing);
+}
+
 void TRecordPolicy::Recording() {
     switch (FProcedure.SoundingStates()) {
     case TSoundingStates::sdStarted:
-        if (RecordingShouldEnd()) {
+        if (DissipationDue()) {
+            StartDissipation();
+        } else if (RecordingShouldEnd()) {
+            if (FDissNext < FOptions.DissAtM.size())
+                DissipationNotRun("no dissipation test at " +
+                                  MyFloatToStrF(FOptions.DissAtM[FDissNext], 2) +
+                                  " m: the sounding ended before that length");
             FSignalsAtStop = FSignals.Count();
             FProcedure.StopCPTClick();
         }
+        break;
+    case TSoundingStates::sdPP:
+        DuringDissipation();
         break;
     case TSoundingStates::sdWaitForPullingRots: {
         const THeadlessSoundingWindow* window = Window(FProcedure);

@@ -3,9 +3,11 @@
 #include "RecordOptions.h"
 #include "acquisition/SoundingStates.h"
 
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace terravox {
@@ -27,6 +29,8 @@ inline constexpr int ExitZeroAborted = 5;
 inline constexpr int ExitLoggerNotFound = 6;
 inline constexpr int ExitNoLiveValues = 7;
 inline constexpr int ExitNoGpsFix = 8;
+// A dissipation test asked for could not run; the sounding was saved.
+inline constexpr int ExitDissipationNotRun = 7;
 
 // The operator of a headless test: it looks at the procedure between events
 // and does what the operator would at that point: "Start CPT", the test
@@ -78,6 +82,12 @@ private:
     void Recording();
     void Pulling();
     bool RecordingShouldEnd();
+    // The next dissipation test asked for is due at the present length.
+    bool DissipationDue();
+    void StartDissipation();
+    void DuringDissipation();
+    // A test asked for cannot run: said once, the run goes on and exits 7.
+    void DissipationNotRun(const std::string& why);
     // After "Stop CPT" the end of the test is finished whatever comes; only a
     // second interrupt after a warning gives it up (a logger that falls
     // silent during the pull would otherwise keep the run waiting for ever).
@@ -100,6 +110,11 @@ private:
     int FSignalsAtStop = 0;
     bool FToldToInterruptAgain = false;
     int FExitCode = 1;
+    // The next of the dissipation tests asked for.
+    std::size_t FDissNext = 0;
+    // When the running dissipation test reached sdPP, on the run's clock.
+    std::optional<double> FDissStartDays;
+    bool FDissNotRun = false;
     std::function<bool()> FGpsSent;
     std::function<bool()> FGpsFix;
     double FGpsWaitS = 0.0;

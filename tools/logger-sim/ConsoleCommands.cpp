@@ -27,6 +27,8 @@ const char* MotionName(TRigMotion motion) {
         return "pushing";
     case TRigMotion::rmPulling:
         return "pulling";
+    case TRigMotion::rmHolding:
+        return "holding";
     case TRigMotion::rmStanding:
         break;
     }
@@ -95,7 +97,7 @@ TConsoleResult RunFault(TSimulatedLogger& logger, const std::vector<std::string_
 } // namespace
 
 std::string ConsoleHelp() {
-    return "commands: push, hold, pull, speed CMS, power, status, quit,\n"
+    return "commands: push, hold, pull, speed CMS, t50 SECONDS, power, status, quit,\n"
            "          fault silence SECONDS, fault garbage, fault split [LINES [PIECES]],\n"
            "          fault cable [on|off], fault nocr";
 }
@@ -115,7 +117,7 @@ TConsoleResult RunConsoleCommand(TSimulatedLogger& logger, std::string_view line
         if (command == "push" || command == "hold" || command == "pull") {
             logger.SetMotion(command == "push"   ? TRigMotion::rmPushing
                              : command == "pull" ? TRigMotion::rmPulling
-                                                 : TRigMotion::rmStanding);
+                                                 : TRigMotion::rmHolding);
             reply = Status(logger);
             return TConsoleResult::crDone;
         }
@@ -138,6 +140,13 @@ TConsoleResult RunConsoleCommand(TSimulatedLogger& logger, std::string_view line
         speed <= 100.0) {
         logger.SetSpeed(speed);
         reply = "speed " + MyFloatToStrF(speed, 2) + " cm/s";
+        return TConsoleResult::crDone;
+    }
+    double t50 = 0.0;
+    if (command == "t50" && words.size() == 2 && TryStrToFloat(words[1], t50) && t50 > 0.0 &&
+        t50 <= 1.0e6) {
+        logger.SetT50(t50);
+        reply = "t50 " + MyFloatToStrF(t50, 1) + " s";
         return TConsoleResult::crDone;
     }
     reply = "not understood: " + std::string(line) + "\n" + ConsoleHelp();

@@ -10,7 +10,9 @@
 namespace terravox::loggersim {
 
 // What the operator of the simulated rig can type, one command a line:
-// push, hold, pull, speed CMS, power, status, help, quit, and the faults
+// push, hold (the cone stays loaded after a push), pull, speed CMS,
+// t50 SECONDS (half-time of the pore pressure while holding), power,
+// status, help, quit, and the faults
 // "fault silence SECONDS", "fault garbage", "fault split [LINES [PIECES]]",
 // "fault cable [on|off]", "fault nocr".
 enum class TConsoleResult { crDone, crQuit, crError };

@@ -167,7 +167,7 @@ void TSimulatedLogger::AdvanceRig() {
     if (FMotion == TRigMotion::rmPulling) {
         // The cone comes out of the ground and the pull ends there.
         moveCm = -std::min(moveCm, FDepthCm);
-    } else if (FMotion == TRigMotion::rmStanding) {
+    } else if (FMotion != TRigMotion::rmPushing) {
         moveCm = 0.0;
     }
     FDepthCm += moveCm;
@@ -176,6 +176,15 @@ void TSimulatedLogger::AdvanceRig() {
 
 void TSimulatedLogger::SetMotion(TRigMotion motion) {
     AdvanceRig();
+    if (motion == TRigMotion::rmPushing)
+        FConeLoaded = true;
+    else if (motion == TRigMotion::rmPulling)
+        FConeLoaded = false;
+    if (motion == TRigMotion::rmHolding && FMotion != TRigMotion::rmHolding && FConeLoaded &&
+        FDepthCm > 0.0)
+        FHold.Begin(FSoil.At(FDepthCm), FSoil.HydrostaticMPa(FDepthCm), NowMs());
+    else if (motion != TRigMotion::rmHolding)
+        FHold.End();
     FMotion = motion;
 }
 
@@ -243,6 +252,8 @@ std::string TSimulatedLogger::MakeLineBody() {
         millivolts.fill(kCableBreakMillivolts);
     else if (FMotion == TRigMotion::rmPushing)
         millivolts = FCone.Millivolts(FSoil.At(FDepthCm));
+    else if (FMotion == TRigMotion::rmHolding && FHold.Active())
+        millivolts = FCone.Millivolts(FHold.At(NowMs()));
     else
         millivolts = TSoilProfile::Unloaded();
 
@@ -260,6 +271,7 @@ std::string TSimulatedLogger::MakeLineBody() {
 void TSimulatedLogger::SetProfile(TSimulatedProfile profile) {
     FProfile = std::move(profile);
     FProfileNext = 0;
+    FProfileHoldNext = 0;
     FProfileLinesSent = 0;
     FProfileStoodAfterEnd = false;
 }
@@ -274,6 +286,14 @@ void TSimulatedLogger::SendProfileSample() {
         SendLine(WithLineTime(FProfile->DataLines[FProfileNext], NowMs() - FClockStartMs));
         if (++FProfileNext == count)
             SetMotion(TRigMotion::rmStanding);
+        return;
+    }
+    const std::vector<std::string>& hold = FProfile->HoldLines;
+    if (FMotion == TRigMotion::rmHolding && !hold.empty()) {
+        SendLine(WithLineTime(hold[std::min(FProfileHoldNext, hold.size() - 1)],
+                              NowMs() - FClockStartMs));
+        if (FProfileHoldNext < hold.size())
+            ++FProfileHoldNext;
         return;
     }
     // The last data line went out a whole sample earlier, so whoever reads

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConeResponse.h"
+#include "RigHold.h"
 #include "SimulatedProfile.h"
 #include "SoilProfile.h"
 #include "base/TimeSource.h"
@@ -38,7 +39,10 @@ struct TSimulatedLoggerConfig {
     int PulsesPerCm = 10;
 };
 
-enum class TRigMotion { rmStanding, rmPushing, rmPulling };
+// Standing: the rods are off the cone, which reads unloaded. Holding: after
+// a push the rods stay clamped and the cone stays loaded in the ground, its
+// pore pressure dying away (unloaded before the first push and after a pull).
+enum class TRigMotion { rmStanding, rmPushing, rmPulling, rmHolding };
 
 // A CPT logger with its rig: it samples on the time seam's timers while
 // started, turns the rig's state into logger lines and hands its bytes to a
@@ -73,6 +77,9 @@ public:
     TRigMotion Motion() const { return FMotion; }
     void SetSpeed(double cmPerS);
     double DepthCm();
+    // The hold's half-time of the excess pore pressure, in seconds.
+    void SetT50(double seconds) { FHold.SetT50(seconds); }
+    double T50() const { return FHold.T50(); }
     std::int64_t PulseCount();
     // The ground the rig pushes into (the default seed's unless set).
     void SetSoil(TSoilProfile soil) { FSoil = std::move(soil); }
@@ -149,12 +156,16 @@ private:
     std::int64_t FRigUpdatedMs = 0;
     double FPulsePosition = 0.0; // pulses since the last "G", fractional
     double FDepthCm = 0.0;
+    // Pushed since the cone last came out of the ground.
+    bool FConeLoaded = false;
+    TRigHold FHold;
 
     std::vector<std::string> FReplay;
     std::size_t FReplayNext = 0;
 
     std::optional<TSimulatedProfile> FProfile;
     std::size_t FProfileNext = 0;
+    std::size_t FProfileHoldNext = 0;
     // Sample lines sent since the profile was set, for its silence.
     int FProfileLinesSent = 0;
     bool FProfileStoodAfterEnd = false;

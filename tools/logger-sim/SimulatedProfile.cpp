@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::string_view kZeroPrefix = "zero:";
 constexpr std::string_view kSilentPrefix = "silent after:";
+constexpr std::string_view kHoldPrefix = "hold:";
 
 std::string_view Trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r\n");
@@ -34,6 +35,8 @@ std::optional<TSimulatedProfile> ParseSimulatedProfile(std::string_view text, st
             continue;
         if (line.substr(0, kZeroPrefix.size()) == kZeroPrefix) {
             profile.ZeroLine = std::string(Trimmed(line.substr(kZeroPrefix.size())));
+        } else if (line.substr(0, kHoldPrefix.size()) == kHoldPrefix) {
+            profile.HoldLines.emplace_back(Trimmed(line.substr(kHoldPrefix.size())));
         } else if (line.substr(0, kSilentPrefix.size()) == kSilentPrefix) {
             const std::string count(Trimmed(line.substr(kSilentPrefix.size())));
             int lines = 0;

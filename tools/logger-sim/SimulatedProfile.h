@@ -18,11 +18,15 @@ struct TSimulatedProfile {
     // The logger sends this many lines in all, then nothing more (switched
     // off, its cable pulled out); nothing: it goes on.
     std::optional<int> SilentAfterLines = std::nullopt;
+    // Complete logger lines, one per sample while the rig holds (a
+    // dissipation test), on from where the last hold left off; the last one
+    // repeats. None: the rig's own held cone.
+    std::vector<std::string> HoldLines = {};
 };
 
 // Reads a profile text: lines "zero: <logger line>" (the last one counts),
-// "silent after: <lines>" and data lines; blank lines are skipped and CR, LF
-// or CR LF end a line.
+// "hold: <logger line>", "silent after: <lines>" and data lines; blank
+// lines are skipped and CR, LF or CR LF end a line.
 // Nothing, with `error` set, when the text has no data line.
 std::optional<TSimulatedProfile> ParseSimulatedProfile(std::string_view text, std::string& error);
 
