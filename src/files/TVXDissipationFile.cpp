@@ -142,7 +142,10 @@ bool LoadPPDTVXFileChart(TPPDTest& APPD, const TCpt& ASounding,
         return false;
 
     const std::string depthText = lines[1].size() > 8 ? lines[1].substr(8) : std::string();
-    const double depth_m = TvoFileNumber(depthText, 0.0);
+    // A depth beyond any sounding is no depth; it must still fit the field.
+    double depth_m = TvoFileNumber(depthText, 0.0);
+    if (!std::isfinite(depth_m) || std::fabs(depth_m) > 1.0e6)
+        depth_m = 0.0;
     APPD.Depth = static_cast<float>(depth_m * 100.0);
     const std::string extension = FileName.extension().string();
     APPD.Number = static_cast<int>(StrToIntDef(extension.size() > 2 ? extension.substr(2) : "", 0));

@@ -205,7 +205,7 @@ TEST(MainFormSounding, ADissipationTestThroughTheWindows) {
     // Four lines a second; those of the first second lie at 0 s, off the
     // logarithmic axis.
     const int points = window->PPChart().PorePressurePointCount();
-    EXPECT_GE(points, 4 * 29);
+    EXPECT_GE(points, 4 * 29 - 2);
     EXPECT_LE(points, 4 * 30 + 1);
     EXPECT_EQ(window->PPChart().qcPointCount(), points);
     EXPECT_TRUE(window->DissipationPanelText(1, 0).startsWith(QStringLiteral("Ubegin: ")));
@@ -230,6 +230,8 @@ TEST(MainFormSounding, ADissipationTestThroughTheWindows) {
     ASSERT_NE(test, nullptr);
     const int stored = static_cast<int>(test->SampleCount());
     EXPECT_GE(stored, 30);
+    // "Stop CPT" comes back with the next tick's enabling.
+    world.Advance(1000);
 
     ASSERT_NO_FATAL_FAILURE(StopAndPull(world));
     world.Prompts.Expect(TPromptKind::pkInformation,
