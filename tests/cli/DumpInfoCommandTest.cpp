@@ -58,8 +58,8 @@ TEST(InfoCommand, PrintsTheSoundingAsJson) {
           "\"CalDate\": \"15-03-2021\"",
           "\"Ident\": \"qc\",\n      \"Unit\": \"MPa\",\n      \"Title\": \"qc   [MPa]\",\n"
           "      \"Samples\": 4",
-          "\"Dissipation\": [\n    {\n      \"Depth_m\": 0.02,\n      \"Samples\": 2\n    }\n  "
-          "]"}) {
+          "\"Dissipation\": [\n    {\n      \"Number\": 1,\n      \"Depth_m\": 0.02,\n      "
+          "\"Samples\": 2,\n      \"Seconds\": 1\n    }\n  ]"}) {
         EXPECT_NE(run.Out.find(expected), std::string::npos) << expected << "\n" << run.Out;
     }
     EXPECT_EQ(run.Out.front(), '{');
@@ -105,7 +105,7 @@ TEST(DumpCommand, PrintsADissipationTest) {
         {{"dump", "--diss", kGoldenRaw}, ExitOk, "Time,u,qc\n1,0.1375,4.5\n2,0.125,4.5\n"},
         {{"dump", "--diss", kGoldenRaw, "2"}, ExitOk, "Time,u,qc\n1,0.1375,4.5\n3,0.125,4.5\n"},
         {{"dump", "--diss", kGolden}, ExitOk, "Time,u,qc\n0,0.123,4.5\n1,0.1,4.25\n"},
-        {{"dump", "--diss", kGoldenRaw, "3"}, ExitFailure, ""},
+        {{"dump", "--diss", kGoldenRaw, "3"}, ExitUsage, ""},
         {{"dump", "--diss", kGoldenRaw, "x"}, ExitUsage, ""},
         {{"dump", "--diss"}, ExitUsage, ""},
         {{"dump", "--diss", std::string(TERRAVOX_FIXTURES) + "/cli/lines_cfp.txt"}, ExitUsage, ""},
@@ -123,8 +123,9 @@ TEST(InfoCommand, TakesTheDatesAndTestsOfABrxFileFromIt) {
     for (const char* expected :
          {"\"Jobnumber\": \"P-2026-17\"", "\"StartDate\": \"13-12-2026\"",
           "\"StartTime\": \"09:05:07\"",
-          "\"Dissipation\": [\n    {\n      \"Depth_m\": 0.04,\n      \"Samples\": 2\n    },"
-          "\n    {\n      \"Depth_m\": 0.06,\n      \"Samples\": 2\n    }\n  ]"}) {
+          "\"Dissipation\": [\n    {\n      \"Number\": 1,\n      \"Depth_m\": 0.04,\n      "
+          "\"Samples\": 2,\n      \"Seconds\": 2\n    },\n    {\n      \"Number\": 2,\n      "
+          "\"Depth_m\": 0.06,\n      \"Samples\": 2,\n      \"Seconds\": 3\n    }\n  ]"}) {
         EXPECT_NE(run.Out.find(expected), std::string::npos) << expected << "\n" << run.Out;
     }
 }

@@ -71,6 +71,8 @@ TEST(ProcedureCommands, ShortcutKeysActByState) {
         if (c.State != sdIdle)
             p.StartCPTClick();
         p.SetSoundingState(c.State);
+        // A cone whose pore pressure is used: "Start diss" is enabled.
+        p.U_pressent = true;
         if (c.StopQuestion)
             w.Prompts.Script.Expect(TPromptKind::pkConfirmation, TProcedureWorld::StopQuestion,
                                     TPromptButton::pbYes);
@@ -100,6 +102,7 @@ TEST(ProcedureCommands, DissipationTestRunsAtAQuarterSecondAndReturnsToRecording
     TProcedureWorld w;
     TSoundingProcedure& p = w.Make();
     ASSERT_NO_FATAL_FAILURE(w.RunToRecording());
+    p.U_pressent = true;
     p.StartDissClick();
     EXPECT_EQ(p.SoundingStates(), sdStartPP);
     EXPECT_FALSE(w.Port.Logger().IsSampling());
