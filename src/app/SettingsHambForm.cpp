@@ -4,6 +4,7 @@
 #include "base/Prompts.h"
 #include "display/QtText.h"
 #include "model/AppFolders.h"
+#include "model/CPTUtilRouts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -39,16 +40,6 @@ const std::vector<const char*> RigTypes = {N_("Crawler-based"),
                                            N_("Truck-based"),
                                            N_("Based on truck with additional tracks"),
                                            N_("Other, namely:")};
-const std::vector<const char*> CoordinateSystems = {
-    N_("Geographic Coordinate System"),
-    N_("Lambertcoördinatensysteem (België)"),
-    N_("NTF Nouvelle Triangulation de la France"),
-    N_("RD Rijksdriehoekcoördinatensysteem (Nederland)"),
-    N_("SPCS"),
-    N_("UTM-3N Universal  Transverse Mercator"),
-    N_("UTM-9N Universal  Transverse Mercator"),
-    N_("WGS84 World Geodetic System 1984"),
-    N_("Other:.....")};
 const std::vector<const char*> OutputCaptions = {N_("Talvo format (recommended)"),
                                                  N_("GEF (non compliant)"),
                                                  N_("0 and 1 format (non compliant)"),
@@ -325,7 +316,7 @@ QWidget* TSettingsHambForm::OutputSection() {
     QComboBox* units = Choice("Units", {"m", "ft"});
     units->setEnabled(false);
     form->addRow(Text("Measurement units: meter (m) or feet (ft):"), units);
-    QComboBox* coordinates = Choice("CoordinateSystem", CoordinateSystems);
+    QComboBox* coordinates = Choice("CoordinateSystem", {kCoorSystems.begin(), kCoorSystems.end()});
     QLineEdit* own = Edit("OwnCoordinateSystem");
     form->addRow(Text("Coordinate system:"), Row(other, {coordinates, own}));
     OtherField(coordinates, own);

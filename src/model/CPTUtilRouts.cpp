@@ -72,17 +72,6 @@ constexpr std::array<const char*, 8> kAppClasses{N_("class 1 plus"), N_("class 1
 static_assert(kAppClasses.size() == EnumCount<TApplicationclass>);
 
 // The list runs from the system of cs_GCS to cs_WGS84 and ends with cs_Other.
-constexpr std::array<const char*, 9> kCoorSystems{
-    N_("Geographic Coordinate System"),
-    N_("Lambertcoördinatensysteem (België)"),
-    N_("NTF Nouvelle Triangulation de la France"),
-    N_("RD Rijksdriehoekcoördinatensysteem (Nederland)"),
-    N_("SPCS"),
-    N_("UTM-3N Universal  Transverse Mercator"),
-    N_("UTM-9N Universal  Transverse Mercator"),
-    N_("WGS84 World Geodetic System 1984"),
-    N_("Other:.....")};
-static_assert(kCoorSystems.size() == EnumCount<TCoorSystem>);
 
 constexpr std::array<const char*, 10> kLanguages{
     N_("Nederlands"), N_("English"),   N_("Français"), N_("Deutsch"), N_("Italiano"),

@@ -5,8 +5,11 @@
 // positions, and the pick lists of the test information pages.
 
 #include "base/Color.h"
+#include "base/EnumTraits.h"
+#include "base/Translate.h"
 #include "model/CptTypes.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +55,19 @@ int ChannelIDToDataStringPos(TSignalSource source);
 std::string GetConeTypeStr(TTVXConeSignals code, bool Use_U_if_pressent);
 std::string GetAppClassStr(TApplicationclass appClass);
 
+// Untranslated captions of the coordinate systems, in the order of
+// TCoorSystem.
+inline constexpr std::array<const char*, 9> kCoorSystems{
+    N_("Geographic Coordinate System"),
+    N_("Lambertcoördinatensysteem (België)"),
+    N_("NTF Nouvelle Triangulation de la France"),
+    N_("RD Rijksdriehoekcoördinatensysteem (Nederland)"),
+    N_("SPCS"),
+    N_("UTM-3N Universal  Transverse Mercator"),
+    N_("UTM-9N Universal  Transverse Mercator"),
+    N_("WGS84 World Geodetic System 1984"),
+    N_("Other:.....")};
+static_assert(kCoorSystems.size() == EnumCount<TCoorSystem>);
 std::vector<std::string> GetCoorSystemsItems();
 std::vector<std::string> GetLanguagesItems();
 std::vector<std::string> GetTypeOfRigItems();
