@@ -4,6 +4,7 @@
 #include "acquisition/DissipationTests.h"
 #include "acquisition/GpsPosition.h"
 #include "acquisition/SoundingProcedure.h"
+#include "acquisition/USBDriveCheck.h"
 #include "files/BrontixWrite.h"
 #include "files/GefRoutines.h"
 #include "files/TVXLegacyFiles.h"
@@ -73,6 +74,14 @@ TAcquisition::TAcquisition(TAcquisitionSetup setup) {
             TDissipationTests::TSeams{seams.Prompts, seams.Time, seams.Context, seams.Settings,
                                       seams.Optional.Brx, seams.Optional.Logs});
         seams.Optional.Dissipation = FDissipation.get();
+    }
+    if (seams.Optional.Drives == nullptr && setup.Drives && setup.UsbDriveWindow) {
+        FUSBDrives = std::make_unique<TUSBDriveCheck>(TUSBDriveCheckSeams{
+            *setup.Drives, *setup.UsbDriveWindow, seams.Prompts, seams.Time, seams.Context,
+            seams.Settings, [this] {
+                return FProcedure ? FProcedure->SoundingStates() : TSoundingStates::sdIdle;
+            }});
+        seams.Optional.Drives = FUSBDrives.get();
     }
     FProcedure = std::make_unique<TSoundingProcedure>(seams);
 }

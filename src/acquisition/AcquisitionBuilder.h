@@ -11,11 +11,14 @@
 namespace terravox {
 
 class IFileMedium;
+class IRemovableDrives;
+class IUsbDriveWindow;
 class TCalDevice;
 class TConductivityModule;
 class TDissipationTests;
 class TGpsPort;
 class TSoundingProcedure;
+class TUSBDriveCheck;
 
 struct TAcquisitionSetup {
     // What the caller provides: devices, views, prompts, settings and the
@@ -31,6 +34,10 @@ struct TAcquisitionSetup {
     // none is chosen (using them then reports the missing port).
     ISerialPort* GpsPort = nullptr;
     ISerialPort* ModulePort = nullptr;
+    // The USB drives and the window offering their calibration files; both
+    // or neither (no check between tests).
+    IRemovableDrives* Drives = nullptr;
+    IUsbDriveWindow* UsbDriveWindow = nullptr;
 };
 
 // A procedure together with the file writers and readers it works with;
@@ -48,6 +55,8 @@ public:
     TConductivityModule* Module() { return FModule.get(); }
     // The builder's own dissipation tests; nullptr when the caller gave its own.
     TDissipationTests* Dissipation() { return FDissipation.get(); }
+    // nullptr without drives.
+    TUSBDriveCheck* USBDrives() { return FUSBDrives.get(); }
 
 private:
     std::unique_ptr<TGpsPort> FGps;
@@ -58,6 +67,7 @@ private:
     std::unique_ptr<ILegacyTvxFiles> FLegacyTvx;
     std::unique_ptr<IBrxFiles> FBrx;
     std::unique_ptr<TDissipationTests> FDissipation;
+    std::unique_ptr<TUSBDriveCheck> FUSBDrives;
     // Declared last: it uses the objects above until it is gone.
     std::unique_ptr<TSoundingProcedure> FProcedure;
 };

@@ -51,7 +51,9 @@ TImportResult ImportOne(TProcessContext& context, const TAppSettings& settings,
                         const TReplaceQuestion& askReplace) {
     std::error_code error;
     const fs::file_status status = fs::symlink_status(source, error);
-    if (error || fs::is_symlink(status))
+    if (error || !fs::exists(status))
+        return Refused(source, "no longer there");
+    if (fs::is_symlink(status))
         return Refused(source, "not a regular file");
     if (!fs::is_regular_file(status))
         return Refused(source, "not a regular file");
