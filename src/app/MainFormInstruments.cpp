@@ -4,6 +4,8 @@
 #include "app/InstrumentsForm.h"
 #include "app/mainform.h"
 
+#include "acquisition/USBDriveCheck.h"
+
 #include "calibration/InstruLibUnit.h"
 #include "display/ChartFrm.h"
 #include "display/CptInfoPageWidget.h"
@@ -50,6 +52,7 @@ void TMainAppForm::InstrumentsButtonClick() {
     }
     {
         TInstrumentsForm window(library, this);
+        window.OnCheckUsb = [this] { USBDrives().OfferAgain(); };
         FInstrumentsForm = &window;
         window.LoadInstrumentsForm();
         window.exec();

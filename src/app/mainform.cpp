@@ -7,15 +7,20 @@
 #include "acquisition/DigitiserDepth.h"
 #include "acquisition/DigitiserHiddenFrm.h"
 #include "acquisition/SoundingProcedure.h"
+#include "acquisition/USBDriveCheck.h"
 #include "acquisition/ZeroPage.h"
 #include "app/CableProblemWindow.h"
 #include "app/CommentsDialog.h"
+#include "app/InstrumentsForm.h"
 #include "app/QtBeeper.h"
 #include "app/QtPrompts.h"
 #include "app/QtSerialPort.h"
 #include "app/SimulatedRigPanel.h"
+#include "app/UsbDriveForm.h"
+#include "app/UsbDrives.h"
 #include "base/Version.h"
 #include "calibration/CalIniFile.h"
+#include "display/CalibrationProgress.h"
 #include "display/ChartFrm.h"
 #include "display/CptInfoPageWidget.h"
 #include "display/ZeroPageWidget.h"
@@ -113,6 +118,14 @@ TMainAppForm::TMainAppForm(TMainAppFormSeams seams, QWidget* parent)
     FDevicePortsLabel->setVisible(!simulated.isEmpty());
     statusBar()->addPermanentWidget(FDevicePortsLabel);
 
+    IRemovableDrives* drives = FSeams.Drives;
+    if (drives == nullptr) {
+        FOwnDrives = std::make_unique<TUSBDrive>();
+        drives = FOwnDrives.get();
+    }
+    FUsbDriveForm = new TUsbDriveForm(this);
+    FProgressForm = new TCalibrationProgressForm(this);
+
     FAcquisition = BuildAcquisition({.Seams = {.LoggerPort = *FLoggerPort,
                                                .Time = FSeams.Time,
                                                .Prompts = *FPrompts,
@@ -129,8 +142,15 @@ TMainAppForm::TMainAppForm(TMainAppFormSeams seams, QWidget* parent)
                                                .SettingsSeams = FSeams.SettingsSeams},
                                      .CalDevice = FCalDevice.get(),
                                      .GpsPort = FGpsPort.get(),
-                                     .ModulePort = FModulePort.get()});
+                                     .ModulePort = FModulePort.get(),
+                                     .Drives = drives,
+                                     .UsbDriveWindow = FUsbDriveForm});
     FProcedure = &FAcquisition->Procedure();
+    FUsbDriveForm->SetCheck(&USBDrives());
+    USBDrives().OnImported = [this] {
+        if (FInstrumentsForm != nullptr)
+            FInstrumentsForm->LoadInstrumentsForm();
+    };
     // The course of every test in the log, for whoever looks into it later.
     FProcedure->AddStateObserver([this](TSoundingStates from, TSoundingStates to) {
         FContext.Diagnostics().Info("state " + std::string(SoundingStateName(from)) + " -> " +
@@ -157,11 +177,24 @@ TMainAppForm::~TMainAppForm() {
         delete child;
     FChartFormList.clear();
     FProcedure = nullptr;
+    FUsbDriveForm->SetCheck(nullptr);
     FAcquisition.reset();
     // The rig panel drives the simulated logger inside FLoggerPort, which as
     // a member goes before the window's children would.
     delete FSimulatedRig;
     FSimulatedRig = nullptr;
+}
+
+TUSBDriveCheck& TMainAppForm::USBDrives() {
+    return *FAcquisition->USBDrives();
+}
+
+void TMainAppForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!FAppstarted) {
+        FAppstarted = true;
+        USBDrives().Appstarted();
+    }
 }
 
 void TMainAppForm::InitStrings() {
@@ -239,7 +272,7 @@ std::unique_ptr<ISoundingWindow> TMainAppForm::CreateSoundingWindow() {
     TChartFrm* form = NewChartForm();
     FActiveChartForm = form;
     ConnectTestWindow(*form);
-    return MakeSoundingWindowHandle(*form);
+    return MakeSoundingWindowHandle(*form, FProgressForm);
 }
 
 void TMainAppForm::ConnectTestWindow(TChartFrm& form) {

@@ -37,9 +37,13 @@ class IBeeper;
 class ICommentsDialog;
 class IDiagnostics;
 class IPrompts;
+class IRemovableDrives;
 class ISerialPort;
 class ITimeSource;
 class TCableProblemWindow;
+class TCalibrationProgressForm;
+class TUSBDriveCheck;
+class TUsbDriveForm;
 class TCalDevice;
 class TChartFrm;
 class TCommentsDialog;
@@ -68,6 +72,8 @@ struct TMainAppFormSeams {
     IBeeper* Beeper = nullptr;
     // Where failures are recorded; nullptr: standard error.
     IDiagnostics* Diagnostics = nullptr;
+    // The USB drives; nullptr: this machine's.
+    IRemovableDrives* Drives = nullptr;
 };
 
 class TMainAppForm : public QMainWindow,
@@ -125,6 +131,10 @@ public:
     // "Settings": the settings dialog, modal, then the settings file.
     void SettingsButtonClick();
     TSettingsHambForm* SettingsForm() const { return FSettingsForm; }
+    // "USB Stick / Hard disk" and the progress window, made once.
+    TUsbDriveForm& UsbDriveForm() const { return *FUsbDriveForm; }
+    TCalibrationProgressForm& ProgressForm() const { return *FProgressForm; }
+    TUSBDriveCheck& USBDrives();
 
     // ---- State, for the simulated rig panel and the tests ----
     TSoundingProcedure& Procedure() { return *FProcedure; }
@@ -159,6 +169,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -220,6 +231,10 @@ private:
     QImage FLogo;
     TInstrumentsForm* FInstrumentsForm = nullptr;
     TSettingsHambForm* FSettingsForm = nullptr;
+    std::unique_ptr<IRemovableDrives> FOwnDrives;
+    TUsbDriveForm* FUsbDriveForm = nullptr;
+    TCalibrationProgressForm* FProgressForm = nullptr;
+    bool FAppstarted = false;
 };
 
 } // namespace terravox

@@ -36,6 +36,7 @@ class QToolButton;
 
 namespace terravox {
 
+class TCalibrationProgressForm;
 class TAnalogMeter;
 class TCompassChart;
 class TConeChartGroup;
@@ -243,6 +244,9 @@ private:
 
 // The running test's window as the procedure owns it: refers to `window` and
 // never owns it; Close() closes the window (and its child-window frame) for good.
-std::unique_ptr<ISoundingWindow> MakeSoundingWindowHandle(TChartFrm& window);
+// The progress window, when given, is hidden and reset at the end of the
+// zero reading.
+std::unique_ptr<ISoundingWindow>
+MakeSoundingWindowHandle(TChartFrm& window, TCalibrationProgressForm* progress = nullptr);
 
 } // namespace terravox

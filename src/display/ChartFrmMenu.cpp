@@ -1,6 +1,7 @@
 // The sounding window's popup menu, printing, and the handle through which
 // the sounding procedure reaches the window of the running test.
 
+#include "display/CalibrationProgress.h"
 #include "display/ChartFrm.h"
 #include "display/QtText.h"
 
@@ -155,7 +156,8 @@ bool TChartFrm::SaveChartPdf(const QString& fileName) {
 // Qt parent and stays open after the test; this only refers to it.
 class TSoundingWindowHandle final : public ISoundingWindow {
 public:
-    explicit TSoundingWindowHandle(TChartFrm& window) : FWindow(&window) {}
+    TSoundingWindowHandle(TChartFrm& window, TCalibrationProgressForm* progress)
+        : FWindow(&window), FProgress(progress) {}
 
     TCpt& ASounding() override { return Window().ASounding(); }
     ICptInfoPageView& InfoPageView() override { return Window().InfoPage(); }
@@ -176,8 +178,10 @@ public:
     void ShowClock(const std::string& text) override {
         Window().ShowClock(QString::fromStdString(text));
     }
-    // The zero reading's progress is shown on the zero page itself.
-    void HideProgressDialog() override {}
+    void HideProgressDialog() override {
+        if (FProgress)
+            FProgress->HideProgressDialog();
+    }
     void Close() override {
         TChartFrm* window = FWindow.data();
         if (window == nullptr)
@@ -202,10 +206,13 @@ private:
     }
 
     QPointer<TChartFrm> FWindow;
+    // Made once by the program; it outlives every sounding window.
+    TCalibrationProgressForm* FProgress;
 };
 
-std::unique_ptr<ISoundingWindow> MakeSoundingWindowHandle(TChartFrm& window) {
-    return std::make_unique<TSoundingWindowHandle>(window);
+std::unique_ptr<ISoundingWindow> MakeSoundingWindowHandle(TChartFrm& window,
+                                                          TCalibrationProgressForm* progress) {
+    return std::make_unique<TSoundingWindowHandle>(window, progress);
 }
 
 } // namespace terravox

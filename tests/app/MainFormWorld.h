@@ -94,6 +94,7 @@ public:
                                 &Prompts,
                                 &Comments,
                                 &Beeper};
+        seams.Drives = Drives;
         Form = std::make_unique<TMainAppForm>(std::move(seams));
         Form->resize(1600, 1000);
         Form->show();
@@ -116,6 +117,8 @@ public:
     TQuietBeeper Beeper;
     // Where the password goes; nullptr: nowhere.
     ISecretStore* Secrets = nullptr;
+    // The USB drives; nullptr: this machine's.
+    IRemovableDrives* Drives = nullptr;
     loggersim::TSimulatedLoggerPort* Port = nullptr;
     std::unique_ptr<TMainAppForm> Form;
 };
