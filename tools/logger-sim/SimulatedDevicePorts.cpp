@@ -31,7 +31,8 @@ std::string DegreesMinutes(double degrees, int width) {
 } // namespace
 
 TSimulatedSenderPort::TSimulatedSenderPort(ITimeSource& time, int baudRate, TSerialFraming framing)
-    : FTimer(time.CreateTimer()), FDeviceBaudRate(baudRate), FDeviceFraming(framing) {
+    : TSimulatedSerialPort(9600), FTimer(time.CreateTimer()), FDeviceBaudRate(baudRate),
+      FDeviceFraming(framing) {
     FTimer->SetInterval(SecondMilliseconds);
     FTimer->SetCallback([this] { Tick(); });
 }
@@ -39,18 +40,18 @@ TSimulatedSenderPort::TSimulatedSenderPort(ITimeSource& time, int baudRate, TSer
 TSimulatedSenderPort::~TSimulatedSenderPort() = default;
 
 bool TSimulatedSenderPort::Open() {
-    FOpen = true;
+    SetOpen(true);
     if (!FTimer->IsActive())
         FTimer->Start();
     return true;
 }
 
 void TSimulatedSenderPort::Close() {
-    FOpen = false;
+    SetOpen(false);
 }
 
 bool TSimulatedSenderPort::LinkUp() const {
-    return FOpen && FBaudRate == FDeviceBaudRate && FFraming == FDeviceFraming;
+    return Understood(FDeviceBaudRate, FDeviceFraming);
 }
 
 void TSimulatedSenderPort::Tick() {
@@ -59,8 +60,8 @@ void TSimulatedSenderPort::Tick() {
     if (burst.empty())
         return;
     ++FBursts;
-    if (LinkUp() && FData)
-        FData(burst);
+    if (LinkUp())
+        DeliverBytes(burst);
 }
 
 std::string SimulatedGga(const TSimulatedGpsConfig& c, int second) {

@@ -5,7 +5,7 @@
 // the time seam, and is heard only at its own baud rate and framing, as a
 // real cable would allow.
 
-#include "acquisition/SerialPort.h"
+#include "SimulatedSerialPort.h"
 #include "base/TimeSource.h"
 
 #include <array>
@@ -17,7 +17,7 @@
 namespace terravox::loggersim {
 
 // A port that only listens to nothing and talks once a second.
-class TSimulatedSenderPort : public ISerialPort {
+class TSimulatedSenderPort : public TSimulatedSerialPort {
 public:
     TSimulatedSenderPort(ITimeSource& time, int baudRate, TSerialFraming framing);
     ~TSimulatedSenderPort() override;
@@ -26,17 +26,8 @@ public:
 
     bool Open() override;
     void Close() override;
-    bool IsOpen() const override { return FOpen; }
-    void SetBaudRate(int baudRate) override { FBaudRate = baudRate; }
-    int BaudRate() const override { return FBaudRate; }
-    void SetFraming(const TSerialFraming& framing) override { FFraming = framing; }
-    TSerialFraming Framing() const override { return FFraming; }
-    std::size_t Write(std::string_view bytes) override { return FOpen ? bytes.size() : 0; }
-    std::size_t OutputFree() const override { return FOpen ? 4096 : 0; }
-    void SetDataCallback(TDataCallback callback) override { FData = std::move(callback); }
-    void SetErrorCallback(TErrorCallback) override {}
-    void SetDrainedCallback(TDrainedCallback) override {}
-    std::string DeviceName() const override { return std::string(SimulatedDeviceName); }
+    std::size_t Write(std::string_view bytes) override { return IsOpen() ? bytes.size() : 0; }
+    std::size_t OutputFree() const override { return IsOpen() ? 4096 : 0; }
 
     // True when what the device sends is understood now.
     bool LinkUp() const;
@@ -53,10 +44,6 @@ private:
     std::unique_ptr<ITimer> FTimer;
     const int FDeviceBaudRate;
     const TSerialFraming FDeviceFraming;
-    bool FOpen = false;
-    int FBaudRate = 9600;
-    TSerialFraming FFraming;
-    TDataCallback FData;
     int FBursts = 0;
 };
 

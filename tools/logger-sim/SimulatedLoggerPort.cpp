@@ -8,7 +8,8 @@ constexpr std::size_t kOutputBufferBytes = 4096;
 } // namespace
 
 TSimulatedLoggerPort::TSimulatedLoggerPort(ITimeSource& time, TSimulatedLoggerConfig config)
-    : FLogger(std::make_unique<TSimulatedLogger>(time, config)),
+    : TSimulatedSerialPort(StandardLogger.BaudRate),
+      FLogger(std::make_unique<TSimulatedLogger>(time, config)),
       FDeliveryTimer(time.CreateTimer()) {
     FDeliveryTimer->SetInterval(0);
     FDeliveryTimer->SetSingleShot(true);
@@ -22,22 +23,22 @@ TSimulatedLoggerPort::~TSimulatedLoggerPort() {
 }
 
 bool TSimulatedLoggerPort::Open() {
-    FOpen = true;
+    SetOpen(true);
     return true;
 }
 
 void TSimulatedLoggerPort::Close() {
-    FOpen = false;
+    SetOpen(false);
     FPending.clear();
     FDeliveryTimer->Stop();
 }
 
 bool TSimulatedLoggerPort::LinkUp() const {
-    return FOpen && FBaudRate == FLogger->BaudRate() && FFraming == TSerialFraming{};
+    return Understood(FLogger->BaudRate(), TSerialFraming{});
 }
 
 std::size_t TSimulatedLoggerPort::Write(std::string_view bytes) {
-    if (!FOpen)
+    if (!IsOpen())
         return 0;
     if (LinkUp())
         FLogger->ReceiveCommandBytes(bytes);
@@ -45,7 +46,7 @@ std::size_t TSimulatedLoggerPort::Write(std::string_view bytes) {
 }
 
 std::size_t TSimulatedLoggerPort::OutputFree() const {
-    return FOpen ? kOutputBufferBytes : 0;
+    return IsOpen() ? kOutputBufferBytes : 0;
 }
 
 void TSimulatedLoggerPort::Queue(std::string_view bytes) {
@@ -61,11 +62,10 @@ void TSimulatedLoggerPort::Queue(std::string_view bytes) {
 void TSimulatedLoggerPort::Deliver() {
     // One callback per piece the logger sent, so split lines stay split. The
     // callback may write, close or reopen the port.
-    while (FOpen && !FPending.empty()) {
+    while (IsOpen() && !FPending.empty()) {
         const std::string bytes = std::move(FPending.front());
         FPending.pop_front();
-        if (FData)
-            FData(bytes);
+        DeliverBytes(bytes);
     }
 }
 
