@@ -24,14 +24,6 @@ void Check(bool condition) {
     }
 }
 
-class TPage final : public ICptInfoPageView {
-public:
-    void ShowFields(const TCptInfoFields& fields) override { Shown = fields; }
-    TCptInfoFields Fields() const override { return Shown; }
-    void SetCaption(const std::string& /*text*/) override {}
-    TCptInfoFields Shown;
-};
-
 std::vector<TNmeaLine> Cut(std::string_view bytes, std::size_t chunk) {
     TNmeaReceiver receiver;
     std::vector<TNmeaLine> lines;
@@ -66,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settings.DistanceTowerGPSAntenna = data[0] & 0x40 ? 2.0 : 1e308;
     settings.AngleBetweenGPS = data[0] & 0x20 ? 45.0 : 0.0;
     TProcessContext context;
-    TPage page;
+    TInfoFieldsPage page;
     TGpsReceiver receiver(settings, context);
     bool checkedPosition = false;
     receiver.SetObserver([&](const TNmeaLine& line, TGpsOutcome outcome) {

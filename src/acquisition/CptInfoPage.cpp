@@ -1,5 +1,7 @@
 #include "acquisition/CptInfoPage.h"
 
+#include "acquisition/SMPObject.h"
+
 #include "base/AsciiCase.h"
 #include "base/EnumTraits.h"
 #include "base/NumberText.h"
@@ -409,7 +411,9 @@ bool TCptInfoPage::ValidateFileName() {
     const fs::path projects = StoredPathToNative(FSeams.Settings.ProjectDirStr);
     if (ExistsIgnoringCase(projects, *name) ||
         ExistsIgnoringCase(projects, TCpt::GetTVXzeroFileName(text)) ||
-        ExistsIgnoringCase(projects, TCpt::GetTALVOName(text))) {
+        ExistsIgnoringCase(projects, TCpt::GetTALVOName(text)) ||
+        // The module appends to its data file: an old one would mix two tests.
+        (FSeams.Settings.UseSMP && ExistsIgnoringCase(projects, GetSMP_TVXFileName(*name)))) {
         FSeams.Prompts.Error(
             tr("CPT test number already  exits for this project. Choose another number!"));
         return false;

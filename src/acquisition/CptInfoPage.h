@@ -183,6 +183,17 @@ public:
     virtual void ShowGpsFields(const TCptInfoFields& fields) { ShowFields(fields); }
 };
 
+// A page without a window, for runs without a screen: it keeps what it is
+// shown.
+class TInfoFieldsPage final : public ICptInfoPageView {
+public:
+    void ShowFields(const TCptInfoFields& fields) override { Shown = fields; }
+    TCptInfoFields Fields() const override { return Shown; }
+    void SetCaption(const std::string& text) override { Caption = text; }
+    TCptInfoFields Shown;
+    std::string Caption;
+};
+
 // What the page works with; all must outlive it.
 struct TCptInfoPageSeams {
     ICptInfoPageView& View;

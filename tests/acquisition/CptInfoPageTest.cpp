@@ -433,6 +433,19 @@ TEST_F(CptInfoPage, AnExistingTestNumberIsRefusedBeforeTheConeQuestion) {
         EXPECT_EQ(page.NextAfterInfoButtonClick(), TInfoPageResult::ipStay) << existing;
         EXPECT_TRUE(prompts.Done()) << existing;
     }
+    // The module's data file counts only for a test that uses the module.
+    for (const bool module : {true, false}) {
+        TTempFolder other;
+        settings.ProjectDirStr = other.Path().string();
+        settings.UseSMP = module;
+        fs::create_directories(other / "P-7" / "CPT data");
+        WriteBytes(other / "P-7" / "CPT data" / "P-7_12.SEF", "x");
+        Open("12");
+        if (module)
+            prompts.Expect(TPromptKind::pkError, ExistsMessage);
+        EXPECT_EQ(page.ValidateFileName(), !module);
+        EXPECT_TRUE(prompts.Done()) << module;
+    }
     // A number that differs only in case names the same file on a Windows PC
     // or a FAT stick; so does the project folder.
     for (const char* project : {"P-7", "p-7"}) {

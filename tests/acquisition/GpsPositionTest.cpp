@@ -17,14 +17,6 @@
 namespace terravox {
 namespace {
 
-class TPageView final : public ICptInfoPageView {
-public:
-    void ShowFields(const TCptInfoFields& fields) override { Shown = fields; }
-    TCptInfoFields Fields() const override { return Shown; }
-    void SetCaption(const std::string& /*text*/) override {}
-    TCptInfoFields Shown;
-};
-
 // "$" + body + "*hh" with the right checksum.
 std::string Sentence(const std::string& body) {
     char sum[4];
@@ -69,7 +61,7 @@ bool Same(const std::vector<TNmeaLine>& a, const std::vector<TNmeaLine>& b) {
 struct TGpsWorld {
     TAppSettings Settings;
     TProcessContext Context;
-    TPageView Page;
+    TInfoFieldsPage Page;
     TGpsReceiver Receiver{Settings, Context};
     std::vector<TGpsOutcome> Outcomes;
 

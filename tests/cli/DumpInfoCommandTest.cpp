@@ -66,7 +66,7 @@ TEST(InfoCommand, PrintsTheSoundingAsJson) {
     EXPECT_EQ(run.Out.substr(run.Out.size() - 2), "}\n");
 }
 
-TEST(InfoCommand, EscapesTextsFromTheFile) {
+TEST(InfoCommand, GivesTextsAndCoordinatesFromTheFileEscaped) {
     EXPECT_EQ(JsonString("Quay \"3\"\\B\tC\x01 \xc2\xb0"),
               "\"Quay \\\"3\\\"\\\\B\\u0009C\\u0001 \xc2\xb0\"");
 
@@ -74,13 +74,17 @@ TEST(InfoCommand, EscapesTextsFromTheFile) {
     const auto file = std::filesystem::temp_directory_path() /
                       ("terravox-info-" + std::to_string(random()) + ".TVO");
     std::string text = ReadFileBytes(kGolden).value_or("");
-    text.replace(text.find("Location=Quay 3"), 15, "Location=Quay \"3\" \\ north \xb0");
+    text.replace(text.find("Location=Quay 3"), 15,
+                 "Location=Quay \"3\" \\ north \xb0\r\nCoor_N_S=S19.4840833333\r\n"
+                 "Coor_E_W=E24.1751\r\nCoor_system=Geographic Coordinate System");
     ReplaceFileAtomically(file, text);
     const TRun run = RunCommand({"info", file.string()});
     std::filesystem::remove(file);
-    EXPECT_NE(run.Out.find("\"Location\": \"Quay \\\"3\\\" \\\\ north \xc2\xb0\""),
-              std::string::npos)
-        << run.Out;
+    for (const char* expected :
+         {"\"Location\": \"Quay \\\"3\\\" \\\\ north \xc2\xb0\"",
+          "\"Coor_N_S\": \"S19.4840833333\",\n  \"Coor_E_W\": \"E24.1751\",\n  "
+          "\"Coor_system\": \"Geographic Coordinate System\""})
+        EXPECT_NE(run.Out.find(expected), std::string::npos) << expected << "\n" << run.Out;
 }
 
 const std::string kGoldenRaw = std::string(TERRAVOX_FIXTURES) + "/files/golden_RAW.BRX";

@@ -302,12 +302,19 @@ TEST_F(RecordCommand, UsageErrorsExitTwoBeforeAnythingRuns) {
     EXPECT_EQ(Record({}).Code, ExitUsage);
 }
 
-TEST_F(RecordCommand, TheSimulatedGpsReplayPutsThePositionInTheSoundingFile) {
-    // GPS in use, the antenna 2 m from the tower.
+TEST_F(RecordCommand, TheSimulatedGpsAndModuleFillTheSoundingFileAndTheModuleFile) {
+    // GPS in use, the antenna 2 m from the tower, and the module's calibration.
+    const fs::path moduleCal = fs::path(TERRAVOX_FIXTURES) / "calibration" / "module_smp.cal";
     std::string ini = *ReadFileBytes(World.Settings());
     ini.replace(ini.find("[General]\r\n"), 11,
-                "[General]\r\nUseGPS=1\r\nDistanceTowerGPSAntenna=2\r\n");
+                "[General]\r\nUseGPS=1\r\nDistanceTowerGPSAntenna=2\r\nSMPFileName=" +
+                    moduleCal.string() + "\r\n");
     std::ofstream(World.Settings(), std::ios::binary) << ini;
+    // A cone that carries the module; its certificate binds only the
+    // calibration date and serial number, so it stays valid.
+    std::string cone = *ReadFileBytes(World.Cone());
+    cone.replace(cone.find("[Instrument]\r\n"), 14, "[Instrument]\r\nEc_Module=1\r\n");
+    std::ofstream(World.Cone(), std::ios::binary) << cone;
     const std::string capture = std::string(TERRAVOX_FIXTURES) + "/nmea/gpsd__hemi.log";
     const TRun run = RecordProfile(kQuietZero + kThreeLines, "8",
                                    {"--gps", "sim", "--gps-replay", capture, "--smp", "sim"});
@@ -316,6 +323,13 @@ TEST_F(RecordCommand, TheSimulatedGpsReplayPutsThePositionInTheSoundingFile) {
     EXPECT_NE(tvo.find("Coor_N_S=N42.3637271591151\r\n"), std::string::npos);
     EXPECT_NE(tvo.find("GPS_HDT_str=$GPHDT,274.11,T*04\r\n"), std::string::npos);
     EXPECT_NE(tvo.find("GPS_GGA_str=$GPGGA,194100.00,"), std::string::npos);
+    // One module line per stored sample.
+    const std::optional<std::string> sef =
+        ReadFileBytes(World.Projects() / "P1" / "CPT data" / "P1_8.SEF");
+    ASSERT_TRUE(sef) << run.Err;
+    const std::size_t samples = ReadQcSamples(World.Tvo("8")).size();
+    EXPECT_GT(samples, 0u);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(sef->begin(), sef->end(), '\n')), samples);
 
     // A receiver without a fix ends the run before "Next".
     const std::string noFix = std::string(TERRAVOX_FIXTURES) + "/nmea/gpsd__firefly-II.log";

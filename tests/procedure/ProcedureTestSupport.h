@@ -98,14 +98,7 @@ public:
     bool Showing = false;
 };
 
-class TInfoFieldsView final : public ICptInfoPageView {
-public:
-    void ShowFields(const TCptInfoFields& fields) override { Fields_ = fields; }
-    TCptInfoFields Fields() const override { return Fields_; }
-    void SetCaption(const std::string& text) override { Caption = text; }
-    TCptInfoFields Fields_;
-    std::string Caption;
-};
+using TInfoFieldsView = TInfoFieldsPage;
 
 class TQuietDepthView final : public IDigitiserDepthView {
 public:
@@ -397,9 +390,9 @@ struct TProcedureWorld {
     // The test information of a sounding "P1"/"7".
     void FillInfoPage() {
         TInfoFieldsView& info = Log.Current->Info;
-        info.Fields_.ProjectNumber = "P1";
-        info.Fields_.CptTestNo = "7";
-        info.Fields_.FileName = "P1_7.GEF";
+        info.Shown.ProjectNumber = "P1";
+        info.Shown.CptTestNo = "7";
+        info.Shown.FileName = "P1_7.GEF";
     }
 
     // From idle to the zero page before the test: information page ("P1"/"7",
@@ -408,7 +401,7 @@ struct TProcedureWorld {
         Procedure->StartCPTClick();
         FillInfoPage();
         if (edit)
-            edit(Log.Current->Info.Fields_);
+            edit(Log.Current->Info.Shown);
         Prompts.Script.Expect(TPromptKind::pkConfirmation,
                               "Does the cone comply as to dimensions and seals?",
                               TPromptButton::pbYes);

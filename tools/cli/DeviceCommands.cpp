@@ -15,14 +15,6 @@ namespace terravox::cli {
 
 namespace {
 
-class TPage final : public ICptInfoPageView {
-public:
-    void ShowFields(const TCptInfoFields& fields) override { Shown = fields; }
-    TCptInfoFields Fields() const override { return Shown; }
-    void SetCaption(const std::string& /*text*/) override {}
-    TCptInfoFields Shown;
-};
-
 bool ReadNumber(const std::string& text, double& value) {
     return TryStrToFloat(text, value, '.');
 }
@@ -57,7 +49,7 @@ int RunNmeaCommand(const std::vector<std::string>& args, TCliStreams streams) {
     }
     TProcessContext context;
     TGpsReceiver receiver(settings, context);
-    TPage page;
+    TInfoFieldsPage page;
     bool fix = false;
     streams.Out << "line,time,quality,latitude,ns,longitude,ew,hdop,heading,coor_n_s,coor_e_w\n";
     receiver.SetObserver([&](const TNmeaLine& line, TGpsOutcome outcome) {
