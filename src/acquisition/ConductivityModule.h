@@ -6,6 +6,7 @@
 #include "acquisition/DigitiserDepth.h"
 #include "acquisition/SMPObject.h"
 #include "acquisition/SoundingProcedureSeams.h"
+#include "model/SignalClass.h"
 
 #include <memory>
 #include <string>
@@ -35,6 +36,8 @@ public:
     virtual ~ISMPView() = default;
     virtual void SetModuleIndicator(TModuleLamp lamp) = 0;
     virtual void ShowSMPPanels(const TSMPPanels& panels) = 0;
+    // The module's signals draw on the module page from now on.
+    virtual void ShowModuleSignals(TSignalList& moduleSignals) = 0;
 };
 
 struct TConductivityModuleSeams {
@@ -57,8 +60,10 @@ public:
     TConductivityModule(const TConductivityModule&) = delete;
     TConductivityModule& operator=(const TConductivityModule&) = delete;
 
-    // The view of the running test's window; nullptr shows nothing.
-    void SetView(ISMPView* view) { FView = view; }
+    // The view of the running test's window; nullptr shows nothing. The
+    // module's signals stop drawing on the view that goes.
+    void SetView(ISMPView* view);
+    ISMPView* View() const { return FView; }
 
     void SetUpForSounding(TCpt& ASounding) override;
     bool Exists() const override { return FASMP != nullptr && !FFreed; }

@@ -2,6 +2,7 @@
 
 #include "acquisition/AcquisitionBuilder.h"
 #include "acquisition/CableCheck.h"
+#include "acquisition/ConductivityModule.h"
 #include "acquisition/CptInfoPage.h"
 #include "acquisition/DepthSensorPort.h"
 #include "acquisition/DigitiserDepth.h"
@@ -277,6 +278,14 @@ std::unique_ptr<ISoundingWindow> TMainAppForm::CreateSoundingWindow() {
 
 void TMainAppForm::ConnectTestWindow(TChartFrm& form) {
     TSoundingProcedure& procedure = *FProcedure;
+    if (TConductivityModule* module = FAcquisition->Module()) {
+        module->SetView(&form);
+        // The module outlives the window; it must not draw on a closed one.
+        connect(&form, &QObject::destroyed, this, [module, view = static_cast<ISMPView*>(&form)] {
+            if (module->View() == view)
+                module->SetView(nullptr);
+        });
+    }
     TCptInfoPageWidget& info = form.InfoPage();
     connect(&info, &TCptInfoPageWidget::nextClicked, this, [this, &procedure] {
         // The simulated rig answers with the cone of the test about to start.

@@ -5,6 +5,7 @@
 // information and zero pages, the dissipation chart and the magnetometer or
 // conductivity charts, each on a page of its own.
 
+#include "acquisition/ConductivityModule.h"
 #include "acquisition/DigitiserDepth.h"
 #include "acquisition/DissipationTests.h"
 #include "acquisition/LiveValues.h"
@@ -63,7 +64,8 @@ protected:
 class TChartFrm : public QWidget,
                   public TChartFrmDepthView,
                   public ILiveValuesView,
-                  public IDissipationView {
+                  public IDissipationView,
+                  public ISMPView {
     Q_OBJECT
 public:
     // settings (`DepthInterval`, `BackgroundColor`, `GridColor`,
@@ -157,6 +159,13 @@ public:
     void SetDissipationPanel(TDissipationPanel panel, const std::string& text) override;
     void ShowDissipationTab(bool visible) override;
 
+    // ISMPView: the lamp on both pages, the module page's panels, and
+    // conducUp and Er_up on its two charts.
+    void SetModuleIndicator(TModuleLamp lamp) override;
+    void ShowSMPPanels(const TSMPPanels& panels) override;
+    void ShowModuleSignals(TSignalList& moduleSignals) override;
+    TModuleLamp ModuleLamp() const { return FModuleLamp; }
+
     // Additions for the main window and the tests.
     QLabel& Panel(TLiveValuePanel panel) const;
     QPushButton& SaveCurrentButton() const;
@@ -205,6 +214,9 @@ private:
     void DrawStoredSamples();
     void ApplyCaptions(const TChartCaptions& captions);
     void FillInfoGrids(const TCpt& sounding);
+    // A sounding from disk with the module's averages draws them on the
+    // module page; false when it holds none.
+    bool ViewSMPinChart(TCpt& sounding);
     void ShowPopupMenuAtCursor();
     void SetInterval(int metres);
     // The whole window scaled to fit the device's page; false when nothing
@@ -224,6 +236,7 @@ private:
     // The cone measures inclination (i_res); without, its column is left out.
     bool FInclination = true;
     TMagLayoutCase FMagLayout = TMagLayoutCase::mlMagnetometer;
+    TModuleLamp FModuleLamp = TModuleLamp::mlButtonFace;
 
     QTabWidget* FPageControl = nullptr;
     std::unique_ptr<TConePageWidgets> FCone;

@@ -229,8 +229,14 @@ void TChartFrm::ShowOpenedFile(const QString& fileName) {
     FCone->Values[0]->setText(shortName);
     FMag->Values[0]->setText(shortName);
 
-    ViewTabs(Is_it_a_Magnetometer(list) || Is_it_a_Gamma_meter(list) ||
-             sounding.getSignal(TSignalIdent::EC_TVX_EC) != nullptr);
+    const bool otherModule = Is_it_a_Magnetometer(list) || Is_it_a_Gamma_meter(list) ||
+                             sounding.getSignal(TSignalIdent::EC_TVX_EC) != nullptr;
+    // The conductivity module's averages take the module page only when no
+    // other module's signals hold its charts.
+    const bool conductivityModule =
+        !otherModule && (sounding.getSignal(TSignalIdent::conducave) != nullptr ||
+                         sounding.getSignal(TSignalIdent::Er_ave) != nullptr);
+    ViewTabs(otherModule || conductivityModule);
     FillInfoGrids(sounding);
     for (TChartPageWidgets* page : {static_cast<TChartPageWidgets*>(FCone.get()),
                                     static_cast<TChartPageWidgets*>(FMag.get())}) {
@@ -241,13 +247,17 @@ void TChartFrm::ShowOpenedFile(const QString& fileName) {
     Set25mInterval();
     SetDepthAxes(0.0, 25.0);
     ApplyCaptions(OpenedFileCaptions(sounding));
+    if (conductivityModule && ViewSMPinChart(*FSounding))
+        FPageControl->setTabText(static_cast<int>(TChartPage::cpMagnetometer),
+                                 Q(terravox::tr("Conductivity")));
 
     // The readers store the samples before the window can draw them.
     DrawStoredSamples();
     U_pressent = UPressent_and_used(list, FSettings);
     FMechanical = sounding.ConeInformation().ConeType == TConeType::ctMechanical;
     FInclination = sounding.getSignal(TSignalIdent::i_res) != nullptr;
-    FMagLayout = GetMagLayoutCase(false, sounding.getSignal(TSignalIdent::EC_TVX_EC) != nullptr);
+    FMagLayout = GetMagLayoutCase(conductivityModule,
+                                  sounding.getSignal(TSignalIdent::EC_TVX_EC) != nullptr);
     FormResize();
     setWindowTitle(fileName);
 }

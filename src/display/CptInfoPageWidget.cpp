@@ -108,7 +108,6 @@ TCptInfoPageWidget::TCptInfoPageWidget(QWidget* parent)
     ConnectEditors();
     // A new page shows the defaults until the prefill arrives.
     ShowFields(TCptInfoFields{});
-    SetGpsLabels(QString(), QString());
 }
 
 TCptInfoPageWidget::~TCptInfoPageWidget() = default;
@@ -218,6 +217,7 @@ void TCptInfoPageWidget::ShowFields(const TCptInfoFields& f) {
     SetLine(e.CoorEastWest, f.CoorEastWest);
     SetLine(e.NorthSouth, f.NorthSouth);
     SetLine(e.EastWest, f.EastWest);
+    SetGpsLabels(QString::fromStdString(f.GpsInformation), QString::fromStdString(f.GpsHeading));
     SetLine(e.LocalGridXOffset, f.LocalGridXOffset);
     SetLine(e.LocalGridYOffset, f.LocalGridYOffset);
 

@@ -29,7 +29,7 @@ public:
     // Why a number field is refused (the first one in error); empty when
     // none is. Shown on the page beside "Next".
     QString NumberProblem() const;
-    // The GPS labels of the page (emptied at creation; a later issue fills them).
+    // The GPS labels of the page: precision or "not locked", and the heading.
     void SetGpsLabels(const QString& first, const QString& second);
 
 signals:

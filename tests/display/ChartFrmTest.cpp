@@ -1,6 +1,7 @@
 #include "display/ChartFrm.h"
 
 #include "acquisition/CptInfoPage.h"
+#include "acquisition/SMPObject.h"
 
 #include "../acquisition/LiveValuesTestSupport.h"
 #include "../model/CptTestSupport.h"
@@ -155,6 +156,76 @@ TEST_F(ChartFrmTest, ModuleLampOnlyForConductivityModuleTests) {
         for (const QLabel* lamp : lamps)
             EXPECT_EQ(lamp->isHidden(), !module) << "module " << module;
     }
+}
+
+TEST_F(ChartFrmTest, TheModuleDrawsOnTheModulePageWithItsLampAndPanels) {
+    Settings.UseSMP = true;
+    TChartFrm& window = Show();
+    AddRaw(window.ASounding(), TSignalIdent::qc, TSignalSource::ch1);
+    window.PrepareForCone(window.ASounding());
+    TSMPObject module(Context);
+    CreateSMPSignals(module);
+    window.ShowModuleSignals(module.SignalList);
+    TDepthChart& magX = window.Chart(TDepthChartId::MagXChart);
+    TDepthChart& magY = window.Chart(TDepthChartId::MagYChart);
+    for (const auto& signal : module.SignalList) {
+        const ISignalSeries* series = signal->Pointseries();
+        switch (signal->SignalIdent) {
+        case TSignalIdent::conducUp:
+            EXPECT_EQ(series, &magX.Series(0));
+            break;
+        case TSignalIdent::Er_up:
+            EXPECT_EQ(series, &magY.Series(0));
+            break;
+        default:
+            EXPECT_EQ(series, nullptr) << int(signal->SignalIdent);
+        }
+    }
+    EXPECT_EQ(magX.ValueMax(), 0.5);
+    EXPECT_EQ(magY.ValueMax(), 80.0);
+
+    TSMPMeasValues values;
+    values.Ctotx = 12345.0;
+    values.Wtotx = 456.0;
+    values.Ttot = 11.25;
+    window.ShowSMPPanels(SMPPanelTexts(values, '.'));
+    EXPECT_EQ(window.PanelText(TLiveValuePanel::MagxValuePanel), "EC: 1.235 [S/m]");
+    EXPECT_EQ(window.PanelText(TLiveValuePanel::MAGYValuePanel), "er: 45.60 [-]");
+    EXPECT_EQ(window.PanelText(TLiveValuePanel::TemperaturePanel), "T = 11.3 \u00b0C");
+    EXPECT_EQ(window.CaptionText(TDepthChartId::MagXChart), "Geleidbaarheid");
+
+    for (const auto& [lamp, colour] :
+         {std::pair{TModuleLamp::mlLime, "#00ff00"}, std::pair{TModuleLamp::mlBlue, "#0000ff"},
+          std::pair{TModuleLamp::mlRed, "#ff0000"}}) {
+        window.SetModuleIndicator(lamp);
+        for (const QLabel* indicator :
+             window.findChildren<QLabel*>(QStringLiteral("ModuleIndicator")))
+            EXPECT_TRUE(indicator->styleSheet().contains(QLatin1String(colour))) << colour;
+    }
+}
+
+TEST_F(ChartFrmTest, AnOpenedSoundingWithTheModuleAveragesShowsThemOnTheModulePage) {
+    Settings.FS_conducave_var = 2.0;
+    Settings.FS_Er_ave_var = 60.0;
+    TChartFrm& window = Show();
+    AddRaw(window.ASounding(), TSignalIdent::qc, TSignalSource::ch1);
+    for (const TSignalIdent ident : {TSignalIdent::conducave, TSignalIdent::Er_ave}) {
+        TSignal& signal = AddRaw(window.ASounding(), ident, TSignalSource::ss_Calulated);
+        for (int i = 0; i < 3; ++i)
+            signal.ValueList().push_back(
+                TSignalValue{0.0, 0.01f * static_cast<float>(i), 0.0, 0.0, 0.5 + i});
+    }
+    window.ConnectSignalsToChart(true, false);
+    window.ShowOpenedFile(QStringLiteral("/tmp/P1_2.GEF"));
+    Settle();
+    EXPECT_EQ(window.MagTabCaption(), "Conductivity");
+    EXPECT_TRUE(window.PageControl().isTabVisible(6));
+    EXPECT_EQ(window.CaptionText(TDepthChartId::MagXChart), "cond. [S/m]");
+    EXPECT_EQ(window.CaptionText(TDepthChartId::MagYChart), "Perm");
+    EXPECT_EQ(window.Chart(TDepthChartId::MagXChart).PointCount(0), 3);
+    EXPECT_EQ(window.Chart(TDepthChartId::MagYChart).PointCount(0), 3);
+    EXPECT_EQ(window.Chart(TDepthChartId::MagXChart).ValueMax(), 2.0);
+    EXPECT_EQ(window.Chart(TDepthChartId::MagYChart).ValueMax(), 60.0);
 }
 
 TEST_F(ChartFrmTest, LengthAndSpeedFontFollowTheWindowWidth) {

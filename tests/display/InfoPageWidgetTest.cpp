@@ -173,6 +173,30 @@ TEST(InfoPageWidget, ShowFieldsThenFieldsKeepsEveryField) {
 
 #undef FIELD
 
+TEST(InfoPageWidget, TheGpsLabelsShowWhatTheReceiverPutInTheFields) {
+    TCptInfoPageWidget page;
+    TCptInfoFields fields;
+    fields.UseCoordinateSystem = true;
+    fields.NorthSouth = "S";
+    fields.EastWest = "E";
+    fields.GpsInformation = "Horizontal dilution of precision 1.4";
+    fields.GpsHeading = "Heading: 274.11";
+    page.ShowFields(fields);
+    const auto* first = page.findChild<QLabel*>(QStringLiteral("GpsLabel1"));
+    const auto* second = page.findChild<QLabel*>(QStringLiteral("GpsLabel2"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->text(), "Horizontal dilution of precision 1.4");
+    EXPECT_EQ(second->text(), "Heading: 274.11");
+    // The fields keep the labels' texts for the next change the receiver makes.
+    EXPECT_EQ(page.Fields().GpsInformation, fields.GpsInformation);
+    fields.GpsInformation = "GPS not locked ($GPGGA,,,,,,0*66)";
+    fields.GpsHeading.clear();
+    page.ShowGpsFields(fields);
+    EXPECT_EQ(first->text(), "GPS not locked ($GPGGA,,,,,,0*66)");
+    EXPECT_TRUE(second->text().isEmpty());
+}
+
 TEST(InfoPageWidget, ConeTypeChoosesTheStandardAndTestType) {
     TCptInfoPageWidget page;
     TCptInfoFields f;

@@ -26,12 +26,15 @@ public:
             Lamps.push_back(lamp);
     }
     void ShowSMPPanels(const TSMPPanels& panels) override { Panels = panels; }
+    void ShowModuleSignals(TSignalList& moduleSignals) override { Shown = &moduleSignals; }
     std::vector<TModuleLamp> Lamps;
+    TSignalList* Shown = nullptr;
     TSMPPanels Panels;
 };
 
 struct TDevicesWorld : TProcedureWorld {
-    TDevicesWorld() {
+    // `ports`: the devices are chosen; without, neither has a port.
+    explicit TDevicesWorld(bool ports = true) {
         Settings.UseGPS = true;
         Settings.DistanceTowerGPSAntenna = 2.0;
         Settings.UseSMP = true;
@@ -40,8 +43,9 @@ struct TDevicesWorld : TProcedureWorld {
         TSoundingProcedureSeams seams = Seams;
         seams.SoundingFileFactory = nullptr;
         seams.ZeroValuesReader = nullptr;
-        Acquisition =
-            BuildAcquisition({.Seams = seams, .GpsPort = &Gps, .ModulePort = &ModulePort});
+        Acquisition = BuildAcquisition({.Seams = seams,
+                                        .GpsPort = ports ? &Gps : nullptr,
+                                        .ModulePort = ports ? &ModulePort : nullptr});
         Acquisition->Module()->SetView(&ModuleView);
         Observed(Acquisition->Procedure());
     }
@@ -64,7 +68,7 @@ TEST(GpsAndModule, NextStoresTheGpsPositionAndTheModuleFeedsEverySample) {
     for (int s = 0; s < 400 && !world.Gps.ReplayDone(); ++s)
         world.Time.Advance(1000);
     ASSERT_TRUE(world.Gps.ReplayDone());
-    const TCptInfoFields& page = world.Log.Current->Info.Fields_;
+    const TCptInfoFields& page = world.Log.Current->Info.Shown;
     EXPECT_EQ(page.CoorNorthSouth, "42.3637271591151");
     EXPECT_EQ(page.CoorEastWest, "71.032420958461");
 
@@ -98,6 +102,8 @@ TEST(GpsAndModule, NextStoresTheGpsPositionAndTheModuleFeedsEverySample) {
     const TSMPObject* module = world.Acquisition->Module()->ASMP();
     ASSERT_NE(module, nullptr);
     EXPECT_TRUE(module->DataReady);
+    // The window draws the module's own signals.
+    EXPECT_EQ(world.ModuleView.Shown, &module->SignalList);
     // Button face at set-up, lime at the first bytes, blue for each message.
     const std::vector<TModuleLamp> lamps(world.ModuleView.Lamps.begin(),
                                          world.ModuleView.Lamps.begin() + 4);
@@ -131,6 +137,31 @@ TEST(GpsAndModule, AModuleThatFallsSilentTurnsTheLampRed) {
     world.ModulePort.SetBaudRate(4800);
     world.Time.Advance(6000);
     EXPECT_EQ(world.ModuleView.Lamps.back(), TModuleLamp::mlRed);
+}
+
+TEST(GpsAndModule, MissingPortsAreReportedOnceAndTheSoundingGoesOn) {
+    TDevicesWorld world(false);
+    world.Prompts.Script.Expect(TPromptKind::pkError,
+                                "Can not find the selected com port for the GPS");
+    ASSERT_NO_FATAL_FAILURE(world.RunToZeroValues());
+    world.Procedure->ZeroReadingButtonClick();
+    world.Prompts.Script.Expect(TPromptKind::pkInformation,
+                                "Position the cone to ground level and press Ok.");
+    world.Prompts.Script.Expect(TPromptKind::pkError,
+                                "Can not find the selected com port for the conductivity module");
+    ASSERT_TRUE(world.RunUntil(TSoundingStates::sdStarted));
+    EXPECT_TRUE(world.Prompts.Script.Done());
+    // The page keeps what the operator typed; no position came.
+    EXPECT_EQ(world.CurrentCPT.Coor_N_S, TCptInfoFields{}.CoorNorthSouth);
+    ASSERT_NO_FATAL_FAILURE(world.PushStopAndSave(5000));
+    // The module object was there without a port: zeros on every sample.
+    const TSMPObject* module = world.Acquisition->Module()->ASMP();
+    ASSERT_NE(module, nullptr);
+    ASSERT_GT(world.Log.SamplesAtClose, 0u);
+    for (const auto& signal : module->SignalList) {
+        ASSERT_EQ(signal->ValueList().size(), world.Log.SamplesAtClose);
+        EXPECT_EQ(signal->ValueList().back().Value, 0.0) << int(signal->SignalIdent);
+    }
 }
 
 } // namespace
