@@ -184,15 +184,7 @@ int RunRecordCommand(const std::vector<std::string>& args, TCliStreams streams) 
         std::string replay;
         if (!options->SmpReplay.empty() && !ReadWholeFile(options->SmpReplay, replay))
             return UsageError(streams, "cannot read " + options->SmpReplay);
-        for (std::size_t at = 0; at < replay.size();) {
-            const std::size_t end = std::min(replay.find('\n', at), replay.size());
-            std::string line = replay.substr(at, end - at);
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            if (!line.empty())
-                config.Replay.push_back(line);
-            at = end + 1;
-        }
+        config.Replay = loggersim::ModuleReplayLines(replay);
         modulePort = std::make_unique<loggersim::TSimulatedModulePort>(driver->Time(), config);
     } else if (!options->Smp.empty()) {
         modulePort = std::make_unique<TPosixSerialPort>(options->Smp, *driver->Loop());

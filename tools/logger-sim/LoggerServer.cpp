@@ -1,12 +1,13 @@
 #include "LoggerServer.h"
 
+#include "ServerSupport.h"
+
 #include "base/DateTime.h"
 #include "base/NumberText.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <csignal>
 #include <ostream>
 #include <poll.h>
 #include <stdexcept>
@@ -21,46 +22,18 @@ using TClock = std::chrono::steady_clock;
 
 // Short enough for 50 ms sampling, long enough to leave the CPU to others.
 constexpr int kPollMs = 5;
-// Pieces of a split line go out this far apart so the reader sees them apart.
-constexpr auto kPieceGap = std::chrono::milliseconds(20);
-
-std::string TimeStamp() {
-    const TDateParts parts = DecodeDateTime(SystemNow());
-    const auto two = [](int value) { return (value < 10 ? "0" : "") + IntToStr(value); };
-    const std::string ms = IntToStr(parts.Millisecond);
-    return two(parts.Hour) + ":" + two(parts.Minute) + ":" + two(parts.Second) + "." +
-           std::string(3 - std::min<std::size_t>(ms.size(), 3), '0') + ms;
-}
-
-// SIGINT and SIGTERM are blocked and looked for once per turn of the loop,
-// so the link is removed on the way out without a signal handler.
-sigset_t StopSignals() {
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    return signals;
-}
-
-bool StopRequested() {
-    sigset_t pending;
-    sigemptyset(&pending);
-    return sigpending(&pending) == 0 &&
-           (sigismember(&pending, SIGINT) == 1 || sigismember(&pending, SIGTERM) == 1);
-}
 
 } // namespace
 
 TLoggerServer::TLoggerServer(const TProgramOptions& options, std::ostream& console,
                              std::ostream& log)
     : FConsole(console), FLog(log), FStart(TClock::now()), FTime(SystemNow()),
-      FLogger(std::make_unique<TSimulatedLogger>(FTime, options.Logger)), FNextPiece(FStart) {
+      FLogger(std::make_unique<TSimulatedLogger>(FTime, options.Logger)) {
     if (!options.ReplayPath.empty() && !FLogger->LoadReplayFile(options.ReplayPath))
         throw std::runtime_error("cannot read the replay file " + options.ReplayPath);
-    const sigset_t signals = StopSignals();
-    sigprocmask(SIG_BLOCK, &signals, nullptr);
+    BlockStopSignals();
     FTerminal = std::make_unique<TPseudoTerminal>(options.LinkPath);
-    FLogger->SetSink([this](std::string_view bytes) { FPending.emplace_back(bytes); });
+    FLogger->SetSink([this](std::string_view bytes) { FPieces.Push(bytes); });
     FLogger->SetCommandListener(
         [this](std::string_view command) { Log("command " + std::string(command)); });
     Log("serving " + FTerminal->SlaveName() + " at " + options.LinkPath + ", " +
@@ -83,22 +56,14 @@ bool TLoggerServer::LinkUp() const {
 }
 
 void TLoggerServer::AdvanceTime() {
-    const auto elapsed =
-        std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - FStart).count();
-    if (elapsed > FTime.ElapsedMs())
-        FTime.Advance(elapsed - FTime.ElapsedMs());
+    FollowMonotonicClock(FTime, FStart);
 }
 
 void TLoggerServer::SendPending() {
-    const auto now = TClock::now();
-    if (FPending.empty() || now < FNextPiece)
-        return;
-    const std::string bytes = std::move(FPending.front());
-    FPending.pop_front();
+    const std::optional<std::string> bytes = FPieces.Next();
     // At another baud rate the program would read noise at best: it reads nothing.
-    if (LinkUp())
-        FTerminal->Write(bytes);
-    FNextPiece = FPending.empty() ? now : now + kPieceGap;
+    if (bytes && LinkUp())
+        FTerminal->Write(*bytes);
 }
 
 void TLoggerServer::HandleConsoleInput(int inputFd, bool& quit) {

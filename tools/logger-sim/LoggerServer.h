@@ -2,11 +2,11 @@
 
 #include "ConsoleCommands.h"
 #include "PseudoTerminal.h"
+#include "ServerSupport.h"
 #include "SimulatedLogger.h"
 #include "base/ManualTimeSource.h"
 
 #include <chrono>
-#include <deque>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -41,8 +41,7 @@ private:
     TManualTimeSource FTime;
     std::unique_ptr<TSimulatedLogger> FLogger;
     std::unique_ptr<TPseudoTerminal> FTerminal;
-    std::deque<std::string> FPending;
-    std::chrono::steady_clock::time_point FNextPiece;
+    TPieceQueue FPieces;
     std::string FConsoleBuffer;
     bool FConsoleOpen = true;
 };

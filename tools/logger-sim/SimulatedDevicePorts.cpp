@@ -4,6 +4,7 @@
 #include "acquisition/SMPcalc.h"
 #include "base/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -60,14 +61,74 @@ void TSimulatedSenderPort::Tick() {
     if (burst.empty())
         return;
     ++FBursts;
-    if (LinkUp())
+    if (!LinkUp())
+        return;
+    if (!FSplit) {
         DeliverBytes(burst);
+        return;
+    }
+    // The pieces differ from burst to burst, so every cut is met in time.
+    std::size_t piece = static_cast<std::size_t>(FBursts % 7);
+    for (std::size_t at = 0; at < burst.size() && IsOpen(); at += piece) {
+        piece = piece % 7 + 1;
+        DeliverBytes(std::string_view(burst).substr(at, piece));
+    }
 }
+
+namespace {
+
+template <typename E> bool HasFault(const std::vector<E>& faults, E fault) {
+    return std::find(faults.begin(), faults.end(), fault) != faults.end();
+}
+
+std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// Every "*hh" made wrong by one bit.
+std::string WrongChecksums(std::string burst) {
+    for (std::size_t at = burst.find('*'); at != std::string::npos; at = burst.find('*', at + 1))
+        if (at + 2 < burst.size())
+            burst[at + 2] = burst[at + 2] == '0' ? '1' : '0';
+    return burst;
+}
+
+std::string GpsFaults(std::string burst, const std::vector<TGpsFault>& faults, int index) {
+    if (index % 2 == 0)
+        return HasFault(faults, TGpsFault::gfLineEnds) ? ReplaceAll(burst, "\r\n", "\r") : burst;
+    if (HasFault(faults, TGpsFault::gfChecksum))
+        burst = WrongChecksums(burst);
+    if (HasFault(faults, TGpsFault::gfLineEnds))
+        burst = ReplaceAll(burst, "\r\n", "\n");
+    // Control bytes, a line with no "$" and a sentence cut by a fresh "$".
+    if (HasFault(faults, TGpsFault::gfGarbage))
+        burst = std::string("\x01\xff\x80 foobar\r\n$GPGGA,1234$GPXXX,1*00\r\n") + burst;
+    return burst;
+}
+
+std::string ModuleFaults(std::string message, const std::vector<TModuleFault>& faults, int index) {
+    if (index % 2 == 0)
+        return message;
+    if (HasFault(faults, TModuleFault::mfBadFields) && message.size() > 6)
+        message[5] = 'a';
+    if (HasFault(faults, TModuleFault::mfNoSeparators))
+        message = ReplaceAll(message, ";", "");
+    if (HasFault(faults, TModuleFault::mfNoise))
+        message = std::string("\x01\x7f\xfe#noise") + message;
+    return message;
+}
+
+} // namespace
 
 std::string SimulatedGga(const TSimulatedGpsConfig& c, int second) {
     char time[16];
     std::snprintf(time, sizeof time, "%02d%02d%02d.00", 12 + second / 3600 % 12, second / 60 % 60,
                   second % 60);
+    if (HasFault(c.Faults, TGpsFault::gfNoFix))
+        return WithChecksum(c.Talker + "GGA," + time + ",,,,,0,00,99.9,,M,,M,,");
     return WithChecksum(c.Talker + "GGA," + time + "," + DegreesMinutes(c.Latitude, 2) + "," +
                         (c.Latitude < 0 ? "S" : "N") + "," + DegreesMinutes(c.Longitude, 3) + "," +
                         (c.Longitude < 0 ? "W" : "E") + ",1,08,0.9,2.5,M,46.9,M,,");
@@ -104,10 +165,11 @@ TSimulatedGpsPort::TSimulatedGpsPort(ITimeSource& time, TSimulatedGpsConfig conf
 }
 
 std::string TSimulatedGpsPort::NextBurst() {
-    if (FReplay)
-        return FNext < FBurstTexts.size() ? FBurstTexts[FNext++] : std::string();
     const int second = FSecond++;
-    return SimulatedGga(FConfig, second) + SimulatedHdt(FConfig);
+    if (FReplay)
+        return FNext < FBurstTexts.size() ? GpsFaults(FBurstTexts[FNext++], FConfig.Faults, second)
+                                          : std::string();
+    return GpsFaults(SimulatedGga(FConfig, second) + SimulatedHdt(FConfig), FConfig.Faults, second);
 }
 
 std::string SimulatedModuleMessage() {
@@ -121,10 +183,27 @@ TSimulatedModulePort::TSimulatedModulePort(ITimeSource& time, TSimulatedModuleCo
       FConfig(std::move(config)) {}
 
 std::string TSimulatedModulePort::NextBurst() {
-    if (FConfig.Replay.empty())
-        return SimulatedModuleMessage();
-    const std::string& line = FConfig.Replay[FNext++ % FConfig.Replay.size()];
-    return "\r\n" + line;
+    const int second = FSecond++;
+    if (HasFault(FConfig.Faults, TModuleFault::mfSilence) && second % 15 >= 5)
+        return std::string();
+    const std::string message = FConfig.Replay.empty()
+                                    ? SimulatedModuleMessage()
+                                    : "\r\n" + FConfig.Replay[FNext++ % FConfig.Replay.size()];
+    return ModuleFaults(message, FConfig.Faults, second);
+}
+
+std::vector<std::string> ModuleReplayLines(std::string_view text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        std::string line(text.substr(at, end - at));
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty())
+            lines.push_back(std::move(line));
+        at = end + 1;
+    }
+    return lines;
 }
 
 } // namespace terravox::loggersim
