@@ -1,5 +1,6 @@
 #include "acquisition/AcquisitionBuilder.h"
 
+#include "acquisition/AutoDiscCones.h"
 #include "acquisition/ConductivityModule.h"
 #include "acquisition/DissipationTests.h"
 #include "acquisition/GpsPosition.h"
@@ -82,6 +83,10 @@ TAcquisition::TAcquisition(TAcquisitionSetup setup) {
                 return FProcedure ? FProcedure->SoundingStates() : TSoundingStates::sdIdle;
             }});
         seams.Optional.Drives = FUSBDrives.get();
+    }
+    if (seams.Optional.DiscCones == nullptr) {
+        FDiscCones = std::make_unique<TAutoDiscCones>(seams.Context, seams.Settings);
+        seams.Optional.DiscCones = FDiscCones.get();
     }
     FProcedure = std::make_unique<TSoundingProcedure>(seams);
 }

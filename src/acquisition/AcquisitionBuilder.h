@@ -13,6 +13,7 @@ namespace terravox {
 class IFileMedium;
 class IRemovableDrives;
 class IUsbDriveWindow;
+class TAutoDiscCones;
 class TCalDevice;
 class TConductivityModule;
 class TDissipationTests;
@@ -57,6 +58,8 @@ public:
     TDissipationTests* Dissipation() { return FDissipation.get(); }
     // nullptr without drives.
     TUSBDriveCheck* USBDrives() { return FUSBDrives.get(); }
+    // The builder's own disc-cone machines; nullptr when the caller gave its own.
+    TAutoDiscCones* DiscCones() { return FDiscCones.get(); }
 
 private:
     std::unique_ptr<TGpsPort> FGps;
@@ -68,6 +71,7 @@ private:
     std::unique_ptr<IBrxFiles> FBrx;
     std::unique_ptr<TDissipationTests> FDissipation;
     std::unique_ptr<TUSBDriveCheck> FUSBDrives;
+    std::unique_ptr<TAutoDiscCones> FDiscCones;
     // Declared last: it uses the objects above until it is gone.
     std::unique_ptr<TSoundingProcedure> FProcedure;
 };

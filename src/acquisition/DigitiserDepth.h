@@ -100,6 +100,8 @@ public:
     void SetLiveValues(ILiveValues* liveValues) { FLiveValues = liveValues; }
     void SetModuleSamples(IModuleSamples* moduleSamples) { FModuleSamples = moduleSamples; }
     void SetDiscConeDepth(IDiscConeDepth* discCone) { FDiscCone = discCone; }
+    // The sounding of the running test; nullptr when there is none.
+    TCpt* ActiveSounding() const { return FSounding; }
 
     // The whole pipeline for one sounding data line; SepperatorCharCount is
     // that of the last valid line.

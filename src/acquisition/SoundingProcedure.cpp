@@ -26,6 +26,7 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <functional>
 
 namespace terravox {
 
@@ -50,10 +51,14 @@ std::string CloseQuestion() {
 // test go to the dissipation tests, when the program has them.
 class TSoundingProcedure::TLineRouting final : public ILoggerLineHandlers {
 public:
-    TLineRouting(ILoggerLineHandlers& steps, IDissipationTests* dissipation)
-        : FSteps(steps), FDissipation(dissipation) {}
+    TLineRouting(ILoggerLineHandlers& steps, IDissipationTests* dissipation,
+                 std::function<void()> restarted)
+        : FSteps(steps), FDissipation(dissipation), FRestarted(std::move(restarted)) {}
     void CheckCableProblem(const std::string& line) override { FSteps.CheckCableProblem(line); }
-    void LoggerRestarted() override { FSteps.LoggerRestarted(); }
+    void LoggerRestarted() override {
+        FSteps.LoggerRestarted();
+        FRestarted();
+    }
     void ShowZeroValues(const std::string& line) override { FSteps.ShowZeroValues(line); }
     void HandleCalLine(const std::string& line) override { FSteps.HandleCalLine(line); }
     void HandleDigtiserLine(const std::string& line) override { FSteps.HandleDigtiserLine(line); }
@@ -65,6 +70,7 @@ public:
 private:
     ILoggerLineHandlers& FSteps;
     IDissipationTests* FDissipation;
+    std::function<void()> FRestarted;
 };
 
 TSoundingProcedure::TSoundingProcedure(const TSoundingProcedureSeams& seams) : FSeams(seams) {
@@ -76,7 +82,10 @@ TSoundingProcedure::TSoundingProcedure(const TSoundingProcedureSeams& seams) : F
         FDepth->SetModuleSamples(seams.Optional.Module->Samples());
     FZeroStore = std::make_unique<TZeroSampleStore>();
     FHandlers = std::make_unique<TAcquisitionLineHandlers>(*FLink, *FDepth, *FZeroStore);
-    FRouting = std::make_unique<TLineRouting>(*FHandlers, seams.Optional.Dissipation);
+    if (seams.Optional.DiscCones != nullptr)
+        FDepth->SetDiscConeDepth(&seams.Optional.DiscCones->DepthSteps());
+    FRouting = std::make_unique<TLineRouting>(*FHandlers, seams.Optional.Dissipation,
+                                              [this] { DigitiserRestarted(); });
     FLink->SetLineHandlers(FRouting.get());
     FAlarms = std::make_unique<TAlarms>(*FLink, seams.Settings, seams.Context, seams.Beeper);
     FLiveValues = std::make_unique<TLiveValues>(seams.Context, seams.Settings, *FAlarms);
@@ -97,6 +106,13 @@ TSoundingProcedure::~TSoundingProcedure() {
     FMainTickTimer->Stop();
     FLink->SetLineHandlers(nullptr);
     DropSoundingWindow();
+}
+
+void TSoundingProcedure::DigitiserRestarted() {
+    const TSoundingStates state = SoundingStates();
+    if ((state == TSoundingStates::sdStarted || state == TSoundingStates::sdDepthReached) &&
+        MeasuringMethod() == TMeasuringMethod::mmAutoDisc && FSeams.Optional.DiscCones != nullptr)
+        FSeams.Optional.DiscCones->DigitiserReset(*FDepth);
 }
 
 TMeasuringMethod TSoundingProcedure::MeasuringMethod() const {

@@ -111,6 +111,8 @@ public:
     bool U_pressent = false;
 
     TMeasuringMethod MeasuringMethod() const;
+    // The logger's start banner arrived.
+    void DigitiserRestarted();
     TCpt& CurrentCPT() { return FSeams.CurrentCPT; }
     // The sounding window of the running test, or none.
     ISoundingWindow* ActiveChartForm() const { return FActiveChartForm.get(); }

@@ -20,6 +20,7 @@ class IBeeper;
 class ICableProblemView;
 class ICommentsDialog;
 class ICptInfoPageView;
+class IDiscConeDepth;
 class IModuleSamples;
 class ILoggerLinkView;
 class IMainWindowView;
@@ -111,6 +112,10 @@ public:
     virtual void WriteBackupHeader(const TCpt& ASounding) = 0;
     // The spreadsheet check file of an mmAutoDisc sounding.
     virtual void WriteCheckFile(const TCpt& ASounding) = 0;
+    // The step rules the depth bookkeeping runs for these cones.
+    virtual IDiscConeDepth& DepthSteps() = 0;
+    // The logger restarted while an mmAutoDisc sounding records.
+    virtual void DigitiserReset(const TDigitiserDepth& depth) = 0;
 };
 
 // What a dissipation test works with in the running sounding; all outlive
