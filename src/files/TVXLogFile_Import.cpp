@@ -480,7 +480,9 @@ bool ReadCPT_TALVO_LOGFile(TCpt& ASounding, const std::filesystem::path& FileNam
     if (Result != nullptr) {
         *Result = result;
     }
-    return ASounding.getSignal(I::qc) != nullptr || ASounding.getSignal(I::EC_TVX_EC) != nullptr ||
+    // An automated cone's file (qc_a, no records) is a sounding too.
+    return ASounding.getSignal(I::qc) != nullptr || ASounding.getSignal(I::qc_a) != nullptr ||
+           ASounding.getSignal(I::EC_TVX_EC) != nullptr ||
            ASounding.getSignal(I::EC_TVX_T) != nullptr || ASounding.getSignal(I::MagX) != nullptr;
 }
 

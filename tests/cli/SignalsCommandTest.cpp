@@ -34,13 +34,7 @@ protected:
     }
 };
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using testing::Lines;
 
 // A data row as numbers; an empty cell reads as NaN.
 std::vector<double> Row(const std::string& line) {

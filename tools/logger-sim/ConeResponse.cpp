@@ -64,57 +64,70 @@ TConeResponse TConeResponse::ForCone(const TCpt& cone) {
     };
 
     TConeResponse response;
+    response.FConeType = cone.ConeInformation().ConeType;
     for (const auto& signal : cone.SignalList()) {
         const int position = ChannelIDToDataStringPos(signal->SignalSource);
+        if (position == 1 && signal->SignalIdent == I::qc_a)
+            response.FConeLoad = Invert(*signal, 0, TQuantity::Qc);
+        if (position == 1 && signal->SignalIdent == I::Qt_a)
+            response.FForceLoad = Invert(*signal, 0, TQuantity::Qc);
         const std::optional<TQuantity> quantity = quantityOf(signal->SignalIdent);
         if (position < 1 || position > 8 || !quantity)
             continue;
-        // The calibration forward over the channel's span, in millivolts
-        // above the zero the program subtracts.
-        const double countsPerMv = signal->Context().CountsTo_mV;
-        const auto steps = static_cast<std::size_t>(2.0 * kRangeMv / kStepMv);
-        std::vector<std::array<double, 2>> points;
-        for (std::size_t i = 0; i <= steps; ++i) {
-            const double mv = -kRangeMv + static_cast<double>(i) * kStepMv;
-            double value1 = mv * countsPerMv;
-            double value2 = 0.0;
-            double value = 0.0;
-            try {
-                value = signal->CalcEngValue(value1, value2, 0.0, 0.0, false, false);
-            } catch (const TArithmeticError&) {
-                value = std::nan("");
-            }
-            points.push_back({value, mv});
-        }
-        // The part around zero load where more millivolts always mean more
-        // (or always less) load: tables and angle functions level off.
-        const std::size_t centre = steps / 2;
-        const double rise = points[centre + 1][0] - points[centre][0];
-        if (!std::isfinite(rise) || rise == 0.0)
+        std::optional<TChannel> channel = Invert(*signal, position - 1, *quantity);
+        if (!channel)
             continue;
-        const auto rising = [&](std::size_t a, std::size_t b) {
-            const double step = (points[b][0] - points[a][0]) * (rise > 0.0 ? 1.0 : -1.0);
-            return std::isfinite(step) && step > 0.0;
-        };
-        std::size_t low = centre;
-        while (low > 0 && rising(low - 1, low))
-            --low;
-        std::size_t high = centre + 1;
-        while (high < steps && rising(high, high + 1))
-            ++high;
-        TChannel channel;
-        channel.Index = position - 1;
-        channel.Quantity = *quantity;
-        channel.ZeroCorrected = signal->ZeroCorValue1;
-        channel.Table.assign(points.begin() + static_cast<std::ptrdiff_t>(low),
-                             points.begin() + static_cast<std::ptrdiff_t>(high) + 1);
-        if (rise < 0.0)
-            std::reverse(channel.Table.begin(), channel.Table.end());
         std::erase_if(response.FChannels,
-                      [&](const TChannel& other) { return other.Index == channel.Index; });
-        response.FChannels.push_back(std::move(channel));
+                      [&](const TChannel& other) { return other.Index == channel->Index; });
+        response.FChannels.push_back(std::move(*channel));
     }
     return response;
+}
+
+std::optional<TConeResponse::TChannel> TConeResponse::Invert(const TSignal& signal, int index,
+                                                             TQuantity quantity) {
+    // The calibration forward over the channel's span, in millivolts
+    // above the zero the program subtracts.
+    const double countsPerMv = signal.Context().CountsTo_mV;
+    const auto steps = static_cast<std::size_t>(2.0 * kRangeMv / kStepMv);
+    std::vector<std::array<double, 2>> points;
+    for (std::size_t i = 0; i <= steps; ++i) {
+        const double mv = -kRangeMv + static_cast<double>(i) * kStepMv;
+        double value1 = mv * countsPerMv;
+        double value2 = 0.0;
+        double value = 0.0;
+        try {
+            value = signal.CalcEngValue(value1, value2, 0.0, 0.0, false, false);
+        } catch (const TArithmeticError&) {
+            value = std::nan("");
+        }
+        points.push_back({value, mv});
+    }
+    // The part around zero load where more millivolts always mean more
+    // (or always less) load: tables and angle functions level off.
+    const std::size_t centre = steps / 2;
+    const double rise = points[centre + 1][0] - points[centre][0];
+    if (!std::isfinite(rise) || rise == 0.0)
+        return std::nullopt;
+    const auto rising = [&](std::size_t a, std::size_t b) {
+        const double step = (points[b][0] - points[a][0]) * (rise > 0.0 ? 1.0 : -1.0);
+        return std::isfinite(step) && step > 0.0;
+    };
+    std::size_t low = centre;
+    while (low > 0 && rising(low - 1, low))
+        --low;
+    std::size_t high = centre + 1;
+    while (high < steps && rising(high, high + 1))
+        ++high;
+    TChannel channel;
+    channel.Index = index;
+    channel.Quantity = quantity;
+    channel.ZeroCorrected = signal.ZeroCorValue1;
+    channel.Table.assign(points.begin() + static_cast<std::ptrdiff_t>(low),
+                         points.begin() + static_cast<std::ptrdiff_t>(high) + 1);
+    if (rise < 0.0)
+        std::reverse(channel.Table.begin(), channel.Table.end());
+    return channel;
 }
 
 double TConeResponse::Quantity(TQuantity quantity, const TSoilValues& soil) {
@@ -150,6 +163,35 @@ double TConeResponse::Lookup(const TChannel& channel, double value) {
     const auto& low = *(above - 1);
     const double t = (value - low[0]) / (high[0] - low[0]);
     return low[1] + t * (high[1] - low[1]);
+}
+
+double TConeResponse::LoadCellMillivolts(TStrokeLoad load, const TSoilValues& soil,
+                                         double depthCm) const {
+    const double unloaded = TSoilProfile::Unloaded()[0];
+    // A 10 cm2 tip: 1 MPa is 1 kN. The sleeve has 150 cm2; the rods rub
+    // along their perimeter of about 11 cm over the depth pushed.
+    constexpr double kTipKnPerMPa = 1.0;
+    constexpr double kSleeveKnPerMPa = 15.0;
+    constexpr double kRodKnPerMPaCm = 1.1;
+    TChannel nominal;
+    nominal.MvPerUnit = 100.0;
+    const auto through = [&](const std::optional<TChannel>& channel, double value) {
+        const TChannel& used = channel ? *channel : nominal;
+        const double mv = Lookup(used, value);
+        return used.ZeroCorrected ? unloaded + mv : mv;
+    };
+    switch (load) {
+    case TStrokeLoad::slCone:
+        return through(FConeLoad, soil.QcMPa);
+    case TStrokeLoad::slSleeve:
+        return through(FForceLoad, soil.QcMPa * kTipKnPerMPa + soil.FsMPa * kSleeveKnPerMPa);
+    case TStrokeLoad::slTotal:
+        return through(FForceLoad, soil.QcMPa * kTipKnPerMPa +
+                                       soil.FsMPa * kRodKnPerMPaCm * std::max(depthCm, 0.0));
+    case TStrokeLoad::slNone:
+        break;
+    }
+    return unloaded;
 }
 
 TChannelMillivolts TConeResponse::Millivolts(const TSoilValues& soil) const {

@@ -1,13 +1,17 @@
 #pragma once
 
 #include "SoilProfile.h"
+#include "StrokePattern.h"
+#include "model/CptTypes.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace terravox {
 class TCpt;
-}
+class TSignal;
+} // namespace terravox
 
 namespace terravox::loggersim {
 
@@ -28,6 +32,12 @@ public:
     // The channels in millivolts: the unloaded offsets plus the soil's load.
     TChannelMillivolts Millivolts(const TSoilValues& soil) const;
 
+    TConeType ConeType() const { return FConeType; }
+    // The load cell of an automated cone on channel 1, in millivolts, for
+    // what it carries at `depthCm`: the cone through qc_a's calibration, the
+    // total force and the cone with its sleeve through Qt_a's (one load cell).
+    double LoadCellMillivolts(TStrokeLoad load, const TSoilValues& soil, double depthCm) const;
+
 private:
     enum class TQuantity { Qc, Fs, U, InclinationX, InclinationY, InclinationResultant };
     struct TChannel {
@@ -40,10 +50,17 @@ private:
         // The program subtracts the zero reading before converting.
         bool ZeroCorrected = true;
     };
+    // The signal's calibration inverted around zero load; nothing when it
+    // cannot be (no rise at zero).
+    static std::optional<TChannel> Invert(const TSignal& signal, int index, TQuantity quantity);
     static double Quantity(TQuantity quantity, const TSoilValues& soil);
     static double Lookup(const TChannel& channel, double value);
 
     std::vector<TChannel> FChannels;
+    TConeType FConeType = TConeType::ctSubtraction;
+    // Channel 1 of an automated cone, in MPa and in kN.
+    std::optional<TChannel> FConeLoad;
+    std::optional<TChannel> FForceLoad;
 };
 
 } // namespace terravox::loggersim

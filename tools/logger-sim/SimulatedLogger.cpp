@@ -167,7 +167,8 @@ void TSimulatedLogger::AdvanceRig() {
     if (FMotion == TRigMotion::rmPulling) {
         // The cone comes out of the ground and the pull ends there.
         moveCm = -std::min(moveCm, FDepthCm);
-    } else if (FMotion != TRigMotion::rmPushing) {
+    } else if (FMotion != TRigMotion::rmPushing || FStroke) {
+        // A stroke rig moves line by line (StrokeLine).
         moveCm = 0.0;
     }
     FDepthCm += moveCm;
@@ -256,6 +257,8 @@ std::string TSimulatedLogger::MakeLineBody() {
         millivolts = FCone.Millivolts(FHold.At(NowMs()));
     else
         millivolts = TSoilProfile::Unloaded();
+    if (FStroke && !FCableBreak)
+        StrokeLine(millivolts);
 
     std::string body;
     for (int i = 0; i < channels; ++i) {
@@ -266,6 +269,44 @@ std::string TSimulatedLogger::MakeLineBody() {
     body += IntToStr(PulseCount()) + "|0|";
     body += LineTimeFields(NowMs() - FClockStartMs);
     return body;
+}
+
+void TSimulatedLogger::SetCone(TConeResponse cone) {
+    FCone = std::move(cone);
+    SetStrokePattern(
+        DefaultStrokePattern(FCone.ConeType()).value_or(std::vector<TStrokeSegment>{}));
+}
+
+void TSimulatedLogger::SetStrokePattern(std::vector<TStrokeSegment> pattern) {
+    AdvanceRig();
+    if (pattern.empty())
+        FStroke.reset();
+    else
+        FStroke.emplace(std::move(pattern));
+    FStrokePositionCm = 0.0;
+}
+
+void TSimulatedLogger::StrokeLine(TChannelMillivolts& millivolts) {
+    // Inputs 3 and 4 are switches: inactive unless the rig pushes.
+    bool total = false;
+    bool cone = false;
+    TStrokeLoad load = TStrokeLoad::slNone;
+    if (FMotion == TRigMotion::rmPushing) {
+        const TStrokeWalk::TLine line =
+            FStroke->Next(FConfig.SpeedCmPerS * static_cast<double>(FPeriodMs) / 1000.0);
+        const double moveCm = line.PositionCm - FStrokePositionCm;
+        FStrokePositionCm = line.PositionCm;
+        FDepthCm += moveCm;
+        FPulsePosition += moveCm * FConfig.PulsesPerCm;
+        if (line.Segment != nullptr) {
+            total = line.Segment->TotalActive;
+            cone = line.Segment->ConeActive;
+            load = line.Segment->Load;
+        }
+    }
+    millivolts[0] = FCone.LoadCellMillivolts(load, FSoil.At(FDepthCm), FDepthCm);
+    millivolts[2] = total ? 0.0 : kStrokeInputInactiveMv;
+    millivolts[3] = cone ? 0.0 : kStrokeInputInactiveMv;
 }
 
 void TSimulatedLogger::SetProfile(TSimulatedProfile profile) {

@@ -4,6 +4,7 @@
 #include "RigHold.h"
 #include "SimulatedProfile.h"
 #include "SoilProfile.h"
+#include "StrokePattern.h"
 #include "base/TimeSource.h"
 #include "model/LoggerProfiles.h"
 
@@ -85,8 +86,12 @@ public:
     void SetSoil(TSoilProfile soil) { FSoil = std::move(soil); }
     const TSoilProfile& Soil() const { return FSoil; }
     // The cone on the rig: its channels answer the soil through its
-    // calibrations (nominal sensitivities until set).
-    void SetCone(TConeResponse cone) { FCone = std::move(cone); }
+    // calibrations (nominal sensitivities until set). An automated
+    // discontinuous cone brings its stroke pattern.
+    void SetCone(TConeResponse cone);
+    // While pushing, the rig repeats these segments instead of a steady push;
+    // an empty pattern pushes steadily again.
+    void SetStrokePattern(std::vector<TStrokeSegment> pattern);
 
     // Replay: while sampling, each sample sends the next of these lines
     // instead of the rig's; after the last one the logger stays silent until
@@ -136,6 +141,9 @@ private:
     void Send(std::string_view bytes);
     void SendLine(const std::string& body);
     void SendProfileSample();
+    // The stroke rig's next line: moves the head and sets the load cell and
+    // the two switch inputs.
+    void StrokeLine(TChannelMillivolts& millivolts);
 
     ITimeSource& FTime;
     TSimulatedLoggerConfig FConfig;
@@ -159,6 +167,9 @@ private:
     // Pushed since the cone last came out of the ground.
     bool FConeLoaded = false;
     TRigHold FHold;
+
+    std::optional<TStrokeWalk> FStroke;
+    double FStrokePositionCm = 0.0;
 
     std::vector<std::string> FReplay;
     std::size_t FReplayNext = 0;
