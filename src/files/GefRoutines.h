@@ -6,8 +6,10 @@
 #include "model/CptTypes.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace terravox {
 
@@ -20,10 +22,17 @@ struct TAppSettings;
 
 // What the GEF writers read besides the sounding.
 struct TGefExportSources {
+    TGefExportSources(const TAppSettings& settings, const TCalDevice* device = nullptr,
+                      std::function<void(TCpt& copy)> addModuleSignals = {})
+        : Settings(settings), CalDevice(device), AddModuleSignals(std::move(addModuleSignals)) {}
+
     const TAppSettings& Settings;
     // The calibration device of the instrument the sounding was made with
     // (serial numbers, net area quotients); may be nullptr.
-    const TCalDevice* CalDevice = nullptr;
+    const TCalDevice* CalDevice;
+    // Adds copies of the conductivity module's signals to the sounding's copy
+    // (the module owns its signals, not the sounding); may be empty.
+    std::function<void(TCpt& copy)> AddModuleSignals;
 };
 
 // The GEF quantity number of a signal's column, 0 for a signal GEF has none
@@ -46,11 +55,36 @@ std::string GefEquipmentText(const TCpt& sounding, const TAppSettings& settings)
 // text is not one, so that no level is invented.
 bool GefWaterLevel(const TCpt& sounding, double& level);
 
+// The columns of the automatic discontinuous cones' signals in the document
+// (0: the sounding has no such signal).
+struct TGefStrokeColumns {
+    int Cone = 0;      // qc_a
+    int Force = 0;     // Qt_a
+    int Time = 0;      // SampleTime
+    int Hydraulic = 0; // Qt_Hydr
+    int Friction = 0;  // fs_a
+};
+
+// The largest value of the samples within 5 cm before the last sample that
+// lies more than 5 cm before `length` (metres); 0 when there is none or the
+// stretch reaches the surface. getNextValue is its mirror image after the
+// length.
+double getPrevValue(const TSignal& signal, double length);
+double getNextValue(const TSignal& signal, double length);
+
+// The strokes of an automatic discontinuous cone as rows of 0.2 m (row 1 at
+// `startDepth`, a row per stroke after it), each value in its signal's
+// column; sets LASTSCAN and returns the rows written. The friction form also
+// gives each stroke its sleeve friction.
+int WriteAutoDiscDataPartGEF(TGefDocument& gef, const TCpt& sounding,
+                             const TGefStrokeColumns& columns, double startDepth);
+int WriteAutoDiscFricDataPartGEF(TGefDocument& gef, const TCpt& sounding,
+                                 const TGefStrokeColumns& columns, double startDepth);
+
 // The sounding's GEF-CPT file, named by its FileName, from a copy of the
 // sounding (the sensors above the tip are moved to their own depth there;
-// `shiftFriction` moves the sleeve). True when written; false, with a record
-// in the diagnostics, for the automatic discontinuous cones, whose strokes
-// are not exported yet. A failure to write throws TFileError and leaves an
+// `shiftFriction` moves the sleeve; the module's signals are added to it).
+// True when written. A failure to write throws TFileError and leaves an
 // existing file as it was.
 bool WriteGEFFile(const TCpt& sounding, bool shiftFriction, const TGefExportSources& sources);
 

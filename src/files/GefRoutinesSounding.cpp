@@ -288,10 +288,42 @@ void SetVars(TGefDocument& gef, const TCpt& sounding, const TGefExportSources& s
     gef.set_measurementvar(17, static_cast<float>(stop), "-", stopText);
 }
 
-// The length column and one column per stored signal, from the start row on.
-// The rows are those written, and LASTSCAN says so.
+bool IsAutoDisc(TConeType type) {
+    return type == TConeType::ctDiscDoubleAuto || type == TConeType::ctDiscFrictionAuto;
+}
+
+void NoteStrokeColumn(TGefStrokeColumns& columns, TSignalIdent ident, int column) {
+    const auto take = [column](int& slot) {
+        if (slot == 0)
+            slot = column;
+    };
+    switch (ident) {
+    case qc_a:
+        take(columns.Cone);
+        break;
+    case Qt_a:
+        take(columns.Force);
+        break;
+    case SampleTime:
+        take(columns.Time);
+        break;
+    case Qt_Hydr:
+        take(columns.Hydraulic);
+        break;
+    case fs_a:
+        take(columns.Friction);
+        break;
+    default:
+        break;
+    }
+}
+
+// The length column and one column per stored signal, from the start row on;
+// for the automatic discontinuous cones one row per stroke instead. The rows
+// are those written, and LASTSCAN says so.
 void SetData(TGefDocument& gef, const TCpt& sounding, const TGefExportSources& sources,
              std::size_t startRow) {
+    const TConeType coneType = sounding.ConeInformation().ConeType;
     std::vector<const TSignal*> stored;
     for (const auto& signal : sounding.SignalList()) {
         if (signal->Store) {
@@ -300,14 +332,16 @@ void SetData(TGefDocument& gef, const TCpt& sounding, const TGefExportSources& s
     }
     gef.init_gef_for_editing(1 + static_cast<int>(stored.size()), 0);
     gef.set_columninfo(1, "m", "penetration length", 1);
-    if (!stored.empty()) {
+    if (!stored.empty() && !IsAutoDisc(coneType)) {
         const auto& lengths = stored.front()->ValueList();
         for (std::size_t v = startRow; v < lengths.size(); ++v) {
             gef.set_data(1, static_cast<int>(v - startRow + 1), lengths[v].Length);
         }
     }
     int column = 2;
+    TGefStrokeColumns strokeColumns;
     for (const TSignal* signal : stored) {
+        NoteStrokeColumn(strokeColumns, signal->SignalIdent, column);
         const TPositionPPfilter position = sources.Settings.PositionPPfilter;
         gef.set_columninfo(column, GetUnit(*signal),
                            GetQuantityName(*signal, position, sources.Settings.SMPType),
@@ -315,12 +349,20 @@ void SetData(TGefDocument& gef, const TCpt& sounding, const TGefExportSources& s
         // The magnetometer's microtesla as nanotesla.
         const double factor = IsMagnetometerAxis(signal->SignalIdent) ? 1000.0 : 1.0;
         const auto& values = signal->ValueList();
-        for (std::size_t v = startRow; v < values.size(); ++v) {
+        for (std::size_t v = IsAutoDisc(coneType) ? values.size() : startRow; v < values.size();
+             ++v) {
             gef.set_data(column, static_cast<int>(v - startRow + 1), values[v].Value * factor);
         }
         ++column;
     }
-    gef.set_lastscan(gef.get_rows());
+    const double strokeStart =
+        sources.Settings.DepthStart == TDepthStart::dsPreDrillDepth ? sounding.PreDrill_m : 0.0;
+    if (coneType == TConeType::ctDiscDoubleAuto)
+        WriteAutoDiscDataPartGEF(gef, sounding, strokeColumns, strokeStart);
+    else if (coneType == TConeType::ctDiscFrictionAuto)
+        WriteAutoDiscFricDataPartGEF(gef, sounding, strokeColumns, strokeStart);
+    else
+        gef.set_lastscan(gef.get_rows());
     std::string format = "E7.6";
     for (int c = 2; c <= gef.get_column(); ++c) {
         format += " E7.6";
@@ -332,16 +374,12 @@ void SetData(TGefDocument& gef, const TCpt& sounding, const TGefExportSources& s
 
 bool WriteGEFFile(const TCpt& sounding, bool shiftFriction, const TGefExportSources& sources) {
     const TAppSettings& settings = sources.Settings;
-    const TConeType coneType = sounding.ConeInformation().ConeType;
-    if (coneType == TConeType::ctDiscDoubleAuto || coneType == TConeType::ctDiscFrictionAuto) {
-        sounding.Context().Diagnostics().Error(
-            "GEF export of the automatic discontinuous cones' strokes is not available",
-            sounding.FileName);
-        return false;
-    }
     // The shown sounding is never shifted.
     TCpt copy(sounding.Context());
     sounding.AssignTo(copy);
+    if (settings.MeasuringMethod == TMeasuringMethod::mmElectricCone && settings.UseSMP &&
+        sources.AddModuleSignals)
+        sources.AddModuleSignals(copy);
     AlignSensorDepths(copy, shiftFriction, settings);
 
     std::size_t startRow = 0;

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 
 namespace terravox::test {
 namespace {
@@ -154,7 +155,7 @@ TEST(GefRoutinesSoundingTest, PredrillChildrenAndReadBack) {
     EXPECT_EQ(PPDTVXFileNameFor("A_7.gef", 12), "A_7.D12.GEF");
 }
 
-TEST(GefRoutinesSoundingTest, ShownSoundingIsNotShiftedAndStrokeConesAreRefused) {
+TEST(GefRoutinesSoundingTest, ShownSoundingIsNotShifted) {
     TSoundingWorld world;
     for (int i = 4; i < 20; ++i) {
         world.Sounding.PenetrationLength = 0.01 * (i + 1);
@@ -177,13 +178,41 @@ TEST(GefRoutinesSoundingTest, ShownSoundingIsNotShiftedAndStrokeConesAreRefused)
     EXPECT_NEAR(read.Document->get_data(3, 8), before[14].Value, std::abs(before[14].Value) * 1e-6);
     EXPECT_NE(before[14].Value, before[7].Value);
     EXPECT_EQ(read.Document->get_data(3, 14), 0.0);
+}
 
-    world.Sounding.ConeInformation().ConeType = TConeType::ctDiscDoubleAuto;
-    world.Diagnostics.ExpectErrors();
-    std::filesystem::remove(world.Sounding.FileName);
-    EXPECT_FALSE(WriteGEFFile(world.Sounding, true, sources));
-    EXPECT_FALSE(std::filesystem::exists(world.Sounding.FileName));
-    EXPECT_EQ(world.Diagnostics.Of(TDiagnosticLevel::dlError).size(), 1u);
+TEST(GefRoutinesSoundingTest, ModuleSignalsJoinTheCopyWhenTheModuleIsUsed) {
+    TSoundingWorld world;
+    world.Settings.SpecialeModuleShiftValue = 1;
+    int calls = 0;
+    // What the module gives: copies of its signals, owned by the copy.
+    const TGefExportSources sources{world.Settings, world.Device.get(), [&](TCpt& copy) {
+                                        ++calls;
+                                        auto signal = std::make_unique<TSignal>(copy.Context());
+                                        signal->SignalIdent = TSignalIdent::conducUp;
+                                        for (int i = 1; i <= 4; ++i)
+                                            signal->AddKnownValue(0.1 * i, 0.01 * i);
+                                        copy.AddSignal(std::move(signal));
+                                    }};
+    for (const bool used : {false, true}) {
+        SCOPED_TRACE(used);
+        world.Settings.UseSMP = used;
+        ASSERT_TRUE(WriteGEFFile(world.Sounding, true, sources));
+        const TGefReadResult read = read_gef(world.Sounding.FileName);
+        ASSERT_TRUE(read.Document);
+        const TGefDocument& gef = *read.Document;
+        ASSERT_EQ(gef.get_column(), used ? 6 : 5);
+        EXPECT_EQ(world.Sounding.getSignal(TSignalIdent::conducUp), nullptr);
+        if (used) {
+            // The module sits 1 cm above the tip: its values move up a row,
+            // the first row cleared.
+            EXPECT_EQ(gef.get_columninfo_nummer(6), 23);
+            EXPECT_EQ(gef.get_data(6, 1), 0.0);
+            EXPECT_EQ(gef.get_data(6, 2), 0.3);
+            EXPECT_EQ(gef.get_data(6, 3), 0.4);
+            EXPECT_EQ(gef.get_data(6, 4), 0.0);
+        }
+    }
+    EXPECT_EQ(calls, 1);
 }
 
 } // namespace
