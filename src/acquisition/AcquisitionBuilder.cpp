@@ -12,6 +12,7 @@
 #include "files/TvoFileWriterFactory.h"
 #include "files/ZeroValuesFileReader.h"
 
+#include <functional>
 #include <stdexcept>
 
 namespace terravox {
@@ -22,10 +23,11 @@ namespace {
 // file per dissipation test.
 class TGefExport final : public IGefExport {
 public:
-    TGefExport(const TAppSettings& settings, const TCalDevice* device)
-        : FSettings(settings), FDevice(device) {}
+    TGefExport(const TAppSettings& settings, const TCalDevice* device,
+               std::function<void(TCpt&)> addModuleSignals)
+        : FSettings(settings), FDevice(device), FAddModuleSignals(std::move(addModuleSignals)) {}
     void WriteGefFiles(const TCpt& ASounding) override {
-        const TGefExportSources sources{FSettings, FDevice};
+        const TGefExportSources sources{FSettings, FDevice, FAddModuleSignals};
         WriteGEFFile(ASounding, true, sources);
         WritePPDGEFFiles(ASounding, sources);
     }
@@ -33,6 +35,7 @@ public:
 private:
     const TAppSettings& FSettings;
     const TCalDevice* FDevice;
+    std::function<void(TCpt&)> FAddModuleSignals;
 };
 
 } // namespace
@@ -45,7 +48,13 @@ TAcquisition::TAcquisition(TAcquisitionSetup setup) {
                                                              setup.CalDevice, setup.Medium);
     FZeroValues = std::make_unique<TZeroValuesFileReader>();
     if (seams.Optional.Gef == nullptr) {
-        FGef = std::make_unique<TGefExport>(seams.Settings, setup.CalDevice);
+        // The module object outlives its hardware stop for this step.
+        const TAppSettings& settings = seams.Settings;
+        FGef = std::make_unique<TGefExport>(
+            seams.Settings, setup.CalDevice, [this, &settings](TCpt& copy) {
+                if (FModule != nullptr)
+                    AddSMPSignals(copy, FModule->ASMP(), settings.SMPType);
+            });
         seams.Optional.Gef = FGef.get();
     }
     seams.SoundingFileFactory = FSoundingFiles.get();
