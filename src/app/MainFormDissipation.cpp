@@ -61,6 +61,10 @@ void TMainAppForm::OpenDissFiles(const QStringList& files, const TPpdChooser& ch
         // command with a word instead of an empty chart.
         const TDissipationTestList list = ListDissipationTests(path, FContext.DecimalSeparator);
         const std::vector<std::string>& lines = list.Tests;
+        if (lines.empty() && !list.Refusal.empty()) {
+            FPrompts->Error(list.Refusal + "\n" + path.string());
+            return;
+        }
         if (lines.empty()) {
             FPrompts->Information(terravox::tr("This file holds no dissipation test.") + "\n" +
                                   path.string());

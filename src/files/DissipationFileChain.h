@@ -15,18 +15,21 @@ class TPPDTest;
 struct TPPDStatusTexts;
 
 // Which reader lists a file's tests.
-enum class TDissipationFileKind { dfNone, dfTvo, dfBrx, dfTvxPPD };
+enum class TDissipationFileKind { dfNone, dfTvo, dfBrx, dfTvxPPD, dfGef };
 
 struct TDissipationTestList {
     TDissipationFileKind Kind = TDissipationFileKind::dfNone;
     // One text per test, "<k> At depth <depth>".
     std::vector<std::string> Tests;
+    // Why a file a reader knows lists no test (a GEF sounding file opened as a
+    // dissipation test); empty otherwise.
+    std::string Refusal;
 };
 
 // The sounding file's tests, else the foreign family's, else the one test
-// of a legacy dissipation file; dfNone when neither
-// recognises the file. `DecimalSeparator` is the user's, for the depths the
-// sounding-file list formats.
+// of a legacy dissipation file, else the one test of a dissipation GEF file;
+// dfNone when none recognises the file. `DecimalSeparator` is the user's,
+// for the depths the sounding-file list formats.
 TDissipationTestList ListDissipationTests(const std::filesystem::path& FileName,
                                           char DecimalSeparator = '.');
 

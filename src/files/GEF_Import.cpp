@@ -236,6 +236,10 @@ bool MakeCpt(TCpt& s, const TGefDocument& gef, TGefCptReadResult& result) {
 
 } // namespace
 
+bool IsGefDissipationFile(const TGefDocument& gef) {
+    return ContainsNoCase(ReportCode(gef), "DIS");
+}
+
 bool ReadGEFFileAndMakeACPT(TCpt& ASounding, const std::filesystem::path& FileName,
                             TGefCptReadResult* Result) {
     TGefCptReadResult result;

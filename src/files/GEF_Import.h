@@ -15,6 +15,7 @@
 namespace terravox {
 
 class TCpt;
+class TGefDocument;
 class TPPDTest;
 class TSignal;
 struct TPPDStatusTexts;
@@ -49,6 +50,10 @@ struct TGefCptReadResult {
 // sounding (also when none of its columns is one the program knows).
 bool ReadGEFFileAndMakeACPT(TCpt& ASounding, const std::filesystem::path& FileName,
                             TGefCptReadResult* Result = nullptr);
+
+// The file's report code (REPORTCODE, else PROCEDURECODE) names a
+// dissipation report.
+bool IsGefDissipationFile(const TGefDocument& gef);
 
 // The sounding file reader in the form the reader chain takes.
 bool ReadGEFSoundingFile(TCpt& ASounding, const std::filesystem::path& FileName);

@@ -93,8 +93,7 @@ bool MakePpd(TPPDTest& test, TCpt& sounding, const std::filesystem::path& file,
         return Refuse(result, TGefRefusal::grUnreadable, "no #GEFID= line");
     if (gef.get_column() < 1)
         return Refuse(result, TGefRefusal::grUnreadable, "no column information");
-    if (!gef.get_reportcode_flag() ||
-        AsciiUpper(gef.get_reportcode_code()).find("DIS") == std::string::npos)
+    if (!IsGefDissipationFile(gef))
         return Refuse(result, TGefRefusal::grNotDissipationFile,
                       "not a dissipation file (no dissipation report code)");
     test.Sounding = &sounding;
