@@ -40,6 +40,11 @@ private:
 
 } // namespace
 
+std::unique_ptr<IGefExport> MakeGefExport(const TAppSettings& settings, const TCalDevice* device,
+                                          std::function<void(TCpt&)> addModuleSignals) {
+    return std::make_unique<TGefExport>(settings, device, std::move(addModuleSignals));
+}
+
 TAcquisition::TAcquisition(TAcquisitionSetup setup) {
     TSoundingProcedureSeams& seams = setup.Seams;
     if (seams.SoundingFileFactory || seams.ZeroValuesReader)
@@ -50,11 +55,10 @@ TAcquisition::TAcquisition(TAcquisitionSetup setup) {
     if (seams.Optional.Gef == nullptr) {
         // The module object outlives its hardware stop for this step.
         const TAppSettings& settings = seams.Settings;
-        FGef = std::make_unique<TGefExport>(
-            seams.Settings, setup.CalDevice, [this, &settings](TCpt& copy) {
-                if (FModule != nullptr)
-                    AddSMPSignals(copy, FModule->ASMP(), settings.SMPType);
-            });
+        FGef = MakeGefExport(seams.Settings, setup.CalDevice, [this, &settings](TCpt& copy) {
+            if (FModule != nullptr)
+                AddSMPSignals(copy, FModule->ASMP(), settings.SMPType);
+        });
         seams.Optional.Gef = FGef.get();
     }
     seams.SoundingFileFactory = FSoundingFiles.get();

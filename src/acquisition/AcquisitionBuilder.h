@@ -6,6 +6,7 @@
 
 #include "acquisition/SoundingProcedureSeams.h"
 
+#include <functional>
 #include <memory>
 
 namespace terravox {
@@ -77,5 +78,11 @@ private:
 };
 
 std::unique_ptr<TAcquisition> BuildAcquisition(TAcquisitionSetup setup);
+
+// The end-of-test GEF step as BuildAcquisition plugs it in: the sounding's
+// file from a copy of it, then one file per dissipation test. `device` may
+// be nullptr, `addModuleSignals` empty.
+std::unique_ptr<IGefExport> MakeGefExport(const TAppSettings& settings, const TCalDevice* device,
+                                          std::function<void(TCpt&)> addModuleSignals = {});
 
 } // namespace terravox

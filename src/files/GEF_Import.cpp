@@ -220,6 +220,9 @@ bool MakeCpt(TCpt& s, const TGefDocument& gef, TGefCptReadResult& result) {
     const int lengthColumn = LengthColumn(gef);
     const std::vector<TColumnSignal> columns =
         CreateColumnSignals(s, gef, lengthColumn, result.Warnings);
+    result.LengthColumn = lengthColumn;
+    for (const TColumnSignal& column : columns)
+        result.ColumnIdents.emplace_back(column.Column, column.Signal->SignalIdent);
     ReadRows(s, gef, lengthColumn, columns, result);
     if (!knownCone) {
         // The cone is what its columns show: the charts place them by that.

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace terravox {
@@ -44,6 +45,10 @@ struct TGefCptReadResult {
     std::string Reason;
     // What was read in a way the file did not quite say.
     std::vector<std::string> Warnings;
+    // The column read as the penetration length, and the columns read as
+    // signals with the identity each became.
+    int LengthColumn = 0;
+    std::vector<std::pair<int, TSignalIdent>> ColumnIdents;
 };
 
 // Fills an empty sounding from a GEF-CPT file. True when it was read as a
@@ -64,6 +69,8 @@ struct TGefPpdReadResult {
     std::vector<std::string> Warnings;
     // The PARENT record's file name, as written.
     std::string ParentReference;
+    // PROJECTID's number, else its type.
+    std::string ProjectId;
     // The parent file found beside the dissipation file and read as a
     // sounding; empty when there is none.
     std::filesystem::path ParentFile;

@@ -116,6 +116,7 @@ bool MakePpd(TPPDTest& test, TCpt& sounding, const std::filesystem::path& file,
         if (projectId.empty())
             projectId = gef.get_projectid_type();
     }
+    result.ProjectId = projectId;
     if (status != nullptr) {
         const TConeInfoObject& cone = sounding.ConeInformation();
         status->Cone = tr("Cone:") + " " + cone.TVXConeTypeStr + "." + cone.ConeSerialnr;

@@ -28,7 +28,10 @@ std::string UsageText() {
            "      (s, MPa, MPa).\n"
            "  info FILE\n"
            "      Prints the test information, cone, signals and dissipation tests of a\n"
-           "      sounding file as one JSON object.\n" +
+           "      sounding file as one JSON object (with a GEF file, what the GEF reader\n"
+           "      made of it).\n"
+           "  info --diss FILE\n"
+           "      Prints a dissipation GEF file's test and the sounding it names as JSON.\n" +
            ConvertUsage() + DeviceCommandsUsage() + RecordUsage() + InstrumentsUsage();
 }
 

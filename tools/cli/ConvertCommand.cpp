@@ -336,10 +336,13 @@ std::string ConvertUsage() {
     return "  convert --to " + TargetNames() +
            " [--out DIR] [--settings FILE] FILE.TVO\n"
            "      Writes the files of that format for a recorded sounding, as the\n"
-           "      recording would have, into DIR (default: beside FILE); never over FILE.\n";
+           "      recording would have, into DIR (default: beside FILE); never over FILE.\n" +
+           GefConvertUsage();
 }
 
 int RunConvertCommand(const std::vector<std::string>& args, TCliStreams streams) {
+    if (IsGefConversion(args))
+        return RunGefConvert(args, streams);
     std::string error;
     const std::optional<TConvertOptions> options = ParseConvertOptions(args, error);
     if (!options)

@@ -13,4 +13,11 @@ namespace terravox::cli {
 int RunConvertCommand(const std::vector<std::string>& args, TCliStreams streams);
 std::string ConvertUsage();
 
+// `convert --to gef [--settings FILE] [--out DIR] [--force] FILE`: the
+// sounding as read, and its dissipation tests, through the end-of-test GEF
+// export.
+bool IsGefConversion(const std::vector<std::string>& args);
+int RunGefConvert(const std::vector<std::string>& args, TCliStreams streams);
+std::string GefConvertUsage();
+
 } // namespace terravox::cli

@@ -1,8 +1,10 @@
 #include "DumpCommand.h"
 
 #include "SignalsCommand.h"
+#include "base/AsciiCase.h"
 #include "base/NumberText.h"
 #include "files/DissipationFileChain.h"
+#include "files/GEF_Import.h"
 #include "files/SoundingFileChain.h"
 #include "model/AppSettings.h"
 #include "model/CPTclass.h"
@@ -38,6 +40,14 @@ std::optional<int> ReadSoundingFileArgument(std::string_view command,
     }
     if (!cli::ReadSoundingFile(sounding, file, TAppSettings{}, kind)) {
         streams.Err << "Unknown file type.\n";
+        // A GEF file is read by the GEF reader alone, which says why it refused.
+        if (AsciiUpper(std::filesystem::path(file).extension().string()) == ".GEF") {
+            TProcessContext context;
+            TCpt scratch(context);
+            TGefCptReadResult refused;
+            ReadGEFFileAndMakeACPT(scratch, file, &refused);
+            streams.Err << refused.Reason << "\n";
+        }
         return ExitUsage;
     }
     return std::nullopt;

@@ -5,8 +5,11 @@
 #include "base/IniFile.h"
 #include "base/NumberText.h"
 #include "files/DissipationFileChain.h"
+#include "files/GEF_Import.h"
 #include "files/TVXLogFile_Import.h"
 #include "files/TVXimport.h"
+#include "gef/GefDocument.h"
+#include "gef/GefReader.h"
 #include "model/AppSettings.h"
 #include "model/CPTclass.h"
 #include "model/EnumNames.h"
@@ -166,6 +169,115 @@ TWrittenEntries WrittenEntries(const std::string& file, const TCpt& s, TSounding
             ini.ReadString("Test info", "Observations done in the test", "")};
 }
 
+std::vector<std::string> JsonTexts(const std::vector<std::string>& texts) {
+    std::vector<std::string> items;
+    for (const std::string& text : texts)
+        items.push_back(JsonString(text));
+    return items;
+}
+
+// What the GEF reader made of a GEF sounding file, beside the sounding.
+std::string GefJson(const std::string& file) {
+    TProcessContext context;
+    TCpt scratch(context);
+    TGefCptReadResult read;
+    ReadGEFFileAndMakeACPT(scratch, file, &read);
+    const TGefReadResult parsed = read_gef(file);
+    if (parsed.Document == nullptr)
+        return "null";
+    const TGefDocument& gef = *parsed.Document;
+    std::string gefId;
+    if (const TGefRecord* record = gef.FindRecord("GEFID"))
+        for (const std::string& field : record->Fields)
+            gefId += (gefId.empty() ? "" : ", ") + field;
+    std::vector<std::string> columns;
+    for (int c = 1; c <= gef.get_column(); ++c) {
+        std::string identity;
+        if (c == read.LengthColumn)
+            identity = "Length";
+        for (const auto& [column, ident] : read.ColumnIdents)
+            if (column == c)
+                identity = EnumName(ident);
+        columns.push_back(TJsonObject("      ")
+                              .Number("Index", c)
+                              .Number("Quantity", gef.get_columninfo_nummer(c))
+                              .Text("Unit", gef.get_columninfo_unit(c))
+                              .Text("Name", gef.get_columninfo_name(c))
+                              .Number("Void", gef.get_columnvoid(c))
+                              .Text("Identity", identity)
+                              .Close());
+    }
+    std::vector<std::string> children;
+    for (const std::int64_t number : gef.get_child_numbers()) {
+        const int n = static_cast<int>(number);
+        children.push_back(TJsonObject("      ")
+                               .Number("Number", n)
+                               .Text("File", gef.get_child_reference(n))
+                               .Number("Depth_m", gef.get_child_value(n))
+                               .Close());
+    }
+    const std::string report =
+        gef.get_reportcode_flag() ? gef.get_reportcode_code() : gef.get_procedurecode_code();
+    return TJsonObject("  ")
+        .Text("GefId", gefId)
+        .Text("ReportCode", report)
+        .Add("Columns", JsonArray(columns, "    "))
+        .Add("LastScan",
+             gef.get_lastscan_flag() ? JsonNumber(static_cast<double>(gef.get_lastscan())) : "null")
+        .Number("Records", gef.get_rows())
+        .Add("Children", JsonArray(children, "    "))
+        .Add("Warnings", JsonArray(JsonTexts(read.Warnings), "    "))
+        .Close();
+}
+
+// `info --diss FILE`: a dissipation GEF file's test and the sounding it names.
+int DissipationInfo(const std::vector<std::string>& args, TCliStreams streams) {
+    if (args.size() != 2 || args[1].empty() || args[1].front() == '-') {
+        streams.Err << "terravox-cli info --diss: needs exactly one FILE\n" << UsageText();
+        return ExitUsage;
+    }
+    const std::filesystem::path file = args[1];
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(file, ignored)) {
+        streams.Err << "terravox-cli info: no such file \"" << file.string() << "\"\n";
+        return ExitFailure;
+    }
+    const TDissipationTestList list = ListDissipationTests(file);
+    if (list.Kind != TDissipationFileKind::dfGef) {
+        streams.Err << "Unknown file type.\n";
+        if (!list.Refusal.empty())
+            streams.Err << list.Refusal << '\n';
+        else if (list.Kind != TDissipationFileKind::dfNone)
+            streams.Err << "not a dissipation GEF file: info FILE lists a sounding file's tests\n";
+        return ExitUsage;
+    }
+    TProcessContext context;
+    TCpt sounding(context);
+    TPPDTest test;
+    TGefPpdReadResult read;
+    if (!ReadGEFFileAndMakeAPPD(test, sounding, file, nullptr, &read)) {
+        streams.Err << "Unknown file type.\n" << read.Reason << '\n';
+        return ExitUsage;
+    }
+    const auto& samples = test.PPDVarsList();
+    const double seconds =
+        samples.empty() ? 0.0 : static_cast<double>(test.CalcTimeInSec(samples.back().TickCount));
+    TJsonObject info("");
+    info.Number("Number", test.Number)
+        .Text("ProjectId", read.ProjectId)
+        .Number("Depth_m", static_cast<double>(test.Depth) / 100.0)
+        .Add("Parent", TJsonObject("  ")
+                           .Text("Name", read.ParentReference)
+                           .Add("Found", read.ParentFile.empty() ? "false" : "true")
+                           .Text("File", read.ParentFile.string())
+                           .Close())
+        .Number("Samples", static_cast<double>(samples.size()))
+        .Number("Seconds", seconds)
+        .Add("Warnings", JsonArray(JsonTexts(read.Warnings), "  "));
+    streams.Out << info.Close() << '\n';
+    return streams.Out ? ExitOk : ExitFailure;
+}
+
 } // namespace
 
 std::string JsonString(std::string_view text) {
@@ -188,6 +300,8 @@ std::string JsonString(std::string_view text) {
 }
 
 int RunInfoCommand(const std::vector<std::string>& args, TCliStreams streams) {
+    if (!args.empty() && args[0] == "--diss")
+        return DissipationInfo(args, streams);
     TProcessContext context;
     const TAppSettings settings;
     TCpt sounding(context);
@@ -218,6 +332,8 @@ int RunInfoCommand(const std::vector<std::string>& args, TCliStreams streams) {
         .Add("ConeInformation", ConeJson(sounding, settings))
         .Add("Signals", SignalsJson(sounding))
         .Add("Dissipation", DissipationJson(file, kind));
+    if (kind == TSoundingFileKind::sfGef)
+        info.Add("Gef", GefJson(file));
     streams.Out << info.Close() << '\n';
     return streams.Out ? ExitOk : ExitFailure;
 }
