@@ -7,14 +7,17 @@
 
 #include "gef/GefDocument.h"
 #include "gef/GefReader.h"
+#include "model/CPTCalculations.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -162,6 +165,57 @@ TEST_F(RecordCommand, TheFastClockRecordsWhatRealTimeRecords) {
     const auto samples = ReadQcSamples(World.Tvo("3"));
     EXPECT_EQ(samples.size(), 3u);
     EXPECT_EQ(samples, ReadQcSamples(World.Tvo("4")));
+}
+
+// The table a dump prints, by column name.
+std::map<std::string, std::vector<double>> DumpColumns(const std::string& file) {
+    const cli::testing::TCliRun run = cli::testing::RunCliCaptured({"dump", file});
+    EXPECT_EQ(run.Code, ExitOk) << file << "\n" << run.Err;
+    std::istringstream in(run.Out);
+    std::string line;
+    std::getline(in, line);
+    std::vector<std::string> names;
+    std::istringstream header(line);
+    for (std::string name; std::getline(header, name, ',');)
+        names.push_back(name);
+    std::map<std::string, std::vector<double>> columns;
+    while (std::getline(in, line)) {
+        std::istringstream row(line);
+        std::string cell;
+        for (std::size_t c = 0; c < names.size() && std::getline(row, cell, ','); ++c)
+            columns[names[c]].push_back(std::stod(cell));
+    }
+    return columns;
+}
+
+TEST_F(RecordCommand, TheGefFileDumpsAsTheSoundingFileWithTheSleeveAtItsOwnDepth) {
+    // Twenty centimetres with every channel changing from line to line.
+    std::string lines;
+    for (int i = 0; i < 20; ++i)
+        lines += std::to_string(200100 + 1000 * i) + "|" + std::to_string(10000 + 3000 * i) + "|" +
+                 std::to_string(100 + 10 * i) + "|0|0|0|50000|0|" + std::to_string(10 * (i + 1)) +
+                 "|0|0|0|\n";
+    const TRun run = RecordProfile(kQuietZero + lines, "9");
+    ASSERT_EQ(run.Code, ExitOk) << run.Err;
+    const std::string base = fs::path(World.Tvo("9")).replace_extension().string();
+    auto tvo = DumpColumns(World.Tvo("9").string());
+    auto gef = DumpColumns(base + ".GEF");
+    ASSERT_EQ(tvo["Length"].size(), 20u);
+    ASSERT_EQ(gef["Length"].size(), 20u);
+    // The sleeve sits 7 cm above the tip: in the GEF file its values are
+    // those read 7 cm further down, the rows without such a value cleared.
+    constexpr std::size_t Offset = 7;
+    for (std::size_t r = 0; r < 20; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_NEAR(gef["Length"][r], tvo["Length"][r], 1e-7);
+        for (const char* same : {"qc", "u2"})
+            EXPECT_NEAR(gef[same][r], tvo[same][r], std::abs(tvo[same][r]) * 1e-6 + 1e-9) << same;
+        const bool moved = r >= Offset && r + Offset < 20;
+        const double fs = moved ? tvo["fs"][r + Offset] : 0.0;
+        EXPECT_NEAR(gef["fs"][r], fs, std::abs(fs) * 1e-6 + 1e-9);
+        EXPECT_NEAR(gef["Rf"][r], CalcFrictionRatio(fs, tvo["qc"][r]), 1e-5);
+    }
+    EXPECT_NE(tvo["fs"][Offset + 1], tvo["fs"][Offset]);
 }
 
 // The recorder presses "Zero reading" once live values show: the zero page's

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace terravox::test {
@@ -213,6 +214,78 @@ TEST(GefRoutinesSoundingTest, ModuleSignalsJoinTheCopyWhenTheModuleIsUsed) {
         }
     }
     EXPECT_EQ(calls, 1);
+}
+
+// One change to the sounding or the settings, and the records it gives.
+TEST(GefRoutinesSoundingTest, WriterCases) {
+    struct TCase {
+        const char* Name;
+        std::function<void(TSoundingWorld&)> Change;
+        std::function<void(const TGefDocument&)> Check;
+    };
+    const TCase cases[] = {
+        {"stop criterion outside the list", [](TSoundingWorld& w) { w.Sounding.StopCriteria = 12; },
+         [](const TGefDocument& gef) {
+             EXPECT_EQ(gef.get_measurementvar_waarde(17), 12);
+             EXPECT_EQ(gef.get_measurementvar_grootheid(17), "Stop criteria: end depth reached");
+         }},
+        {"the operator's own stop criterion, with separators and a line break",
+         [](TSoundingWorld& w) {
+             w.Sounding.StopCriteria = 9;
+             w.Sounding.Stop_criteria = "Refusal, at #3 = rock\r\n#EOH=";
+         },
+         [](const TGefDocument& gef) {
+             EXPECT_EQ(gef.get_measurementvar_grootheid(17), "Refusal, at #3 = rock  #EOH=");
+             EXPECT_GT(gef.get_rows(), 0);
+         }},
+        {"a water level that is a number with a comma",
+         [](TSoundingWorld& w) { w.Sounding.WaterLevel = "1,20"; },
+         [](const TGefDocument& gef) { EXPECT_EQ(gef.get_measurementvar_waarde(14), 1.2); }},
+        {"a water level that is no number",
+         [](TSoundingWorld& w) { w.Sounding.WaterLevel = "dry"; },
+         [](const TGefDocument& gef) { EXPECT_FALSE(gef.get_measurementvar_flag(14)); }},
+        {"the later of two zero rows replaces the record",
+         [](TSoundingWorld& w) {
+             for (const auto& [ident, mv] :
+                  {std::pair(TSignalIdent::Qt, 1.0f), std::pair(TSignalIdent::Qst, 12.3f)}) {
+                 TSignal& signal = w.Sounding.AddSignal(std::make_unique<TSignal>(w.Context));
+                 signal.SignalIdent = ident;
+                 signal.ZeroValue1Start_mv = mv;
+             }
+         },
+         [](const TGefDocument& gef) {
+             EXPECT_EQ(gef.get_measurementvar_grootheid(122),
+                       "[12.3][mV] zero measurement Qst before penetration test");
+         }},
+        {"a mechanical cone",
+         [](TSoundingWorld& w) { w.Sounding.ConeInformation().ConeType = TConeType::ctMechanical; },
+         [](const TGefDocument& gef) {
+             EXPECT_EQ(gef.get_measurementvar_waarde(12), 2);
+             EXPECT_EQ(gef.get_measurementtext_tekst(6), "ISO22476-12 Application class 7");
+         }},
+        {"a discontinuous cone",
+         [](TSoundingWorld& w) { w.Sounding.ConeInformation().ConeType = TConeType::ctDiscTriple; },
+         [](const TGefDocument& gef) {
+             EXPECT_EQ(gef.get_measurementvar_waarde(12), 1);
+             EXPECT_EQ(gef.get_measurementvar_grootheid(12), "mechanical discontinue");
+         }},
+        {"a module without a cone",
+         [](TSoundingWorld& w) { w.Sounding.ConeInformation().ConeType = TConeType::ct_EC_Module; },
+         [](const TGefDocument& gef) {
+             EXPECT_FALSE(gef.get_measurementvar_flag(12));
+             EXPECT_FALSE(gef.get_measurementtext_flag(6));
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSoundingWorld world;
+        c.Change(world);
+        ASSERT_TRUE(WriteGEFFile(world.Sounding, true, {world.Settings, world.Device.get()}));
+        const TGefReadResult read = read_gef(world.Sounding.FileName);
+        ASSERT_TRUE(read.Document) << read.Reason.Describe();
+        EXPECT_TRUE(read.Warnings.empty());
+        c.Check(*read.Document);
+    }
 }
 
 } // namespace
