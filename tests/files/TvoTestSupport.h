@@ -46,14 +46,16 @@ inline std::string FileText(const std::filesystem::path& file) {
 // through a writer as the acquisition does.
 class TTvoWorld {
 public:
-    explicit TTvoWorld(const std::string& coneFile = Fixtures + "/cli/cone_cfp.cal")
+    // A module pushed on its own has no cone file.
+    explicit TTvoWorld(const std::string& coneFile = Fixtures + "/cli/cone_cfp.cal",
+                       const std::string& moduleFile = {})
         : Sounding(Context) {
         Context.SetClock(&Clock);
         Context.SetDiagnostics(&Diagnostics);
         Settings.CertificatePassPhrase = FixturePassPhrase;
         const bool loaded =
-            ReadCalibrationInfo(Context, Settings, Device, &Sounding, coneFile, std::string());
-        EXPECT_TRUE(loaded) << coneFile;
+            ReadCalibrationInfo(Context, Settings, Device, &Sounding, coneFile, moduleFile);
+        EXPECT_TRUE(loaded) << coneFile << moduleFile;
         Writer = std::make_unique<TTvoFileWriter>(
             TTvoWriterSeams{Context, Settings, Device.get(), &Medium});
         Context.CurrentSoundingSignals = &Sounding.SignalList();
