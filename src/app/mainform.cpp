@@ -90,11 +90,7 @@ TMainAppForm::TMainAppForm(TMainAppFormSeams seams, QWidget* parent)
     FLoggerTextPanel->hide();
     CreateCommands();
     InitStrings();
-
-    TLoggerPortChoice logger = FSeams.LoggerPort(FSettings);
-    FLoggerPort = std::move(logger.Port);
-    FSimulatedLogger = logger.Simulated;
-    ShowLoggerPort(FLoggerPort->DeviceName(), FSimulatedLogger);
+    UseLoggerPort();
 
     // The depth sensor's port is opened at start when GPS is in use; a
     // missing one is reported and the program goes on without it.
@@ -104,20 +100,10 @@ TMainAppForm::TMainAppForm(TMainAppFormSeams seams, QWidget* parent)
         OpenDepthSensorPort(FSettings, *FDepthSensorPort, *FPrompts);
     }
 
-    TLoggerPortChoice gps = CreateGpsPort(FSettings, FSeams.Time);
-    TLoggerPortChoice module = CreateModulePort(FSettings, FSeams.Time);
-    FGpsPort = std::move(gps.Port);
-    FModulePort = std::move(module.Port);
-    // Simulated devices answer instead of real ones: the operator must see it.
-    QStringList simulated;
-    if (gps.Simulated)
-        simulated << QString::fromStdString(terravox::tr("Simulated GPS"));
-    if (module.Simulated)
-        simulated << QString::fromStdString(terravox::tr("Simulated conductivity module"));
-    FDevicePortsLabel = new QLabel(simulated.join(QStringLiteral(", ")), this);
+    FDevicePortsLabel = new QLabel(this);
     FDevicePortsLabel->setObjectName(QStringLiteral("DevicePortsLabel"));
-    FDevicePortsLabel->setVisible(!simulated.isEmpty());
     statusBar()->addPermanentWidget(FDevicePortsLabel);
+    UseDevicePorts();
 
     IRemovableDrives* drives = FSeams.Drives;
     if (drives == nullptr) {
@@ -127,7 +113,7 @@ TMainAppForm::TMainAppForm(TMainAppFormSeams seams, QWidget* parent)
     FUsbDriveForm = new TUsbDriveForm(this);
     FProgressForm = new TCalibrationProgressForm(this);
 
-    FAcquisition = BuildAcquisition({.Seams = {.LoggerPort = *FLoggerPort,
+    FAcquisition = BuildAcquisition({.Seams = {.LoggerPort = FLoggerPort,
                                                .Time = FSeams.Time,
                                                .Prompts = *FPrompts,
                                                .Beeper = *beeper,
@@ -142,8 +128,8 @@ TMainAppForm::TMainAppForm(TMainAppFormSeams seams, QWidget* parent)
                                                .SettingsFileName = FSeams.SettingsFileName,
                                                .SettingsSeams = FSeams.SettingsSeams},
                                      .CalDevice = FCalDevice.get(),
-                                     .GpsPort = FGpsPort.get(),
-                                     .ModulePort = FModulePort.get(),
+                                     .GpsPort = &FGpsPort,
+                                     .ModulePort = &FModulePort,
                                      .Drives = drives,
                                      .UsbDriveWindow = FUsbDriveForm});
     FProcedure = &FAcquisition->Procedure();
@@ -159,12 +145,6 @@ TMainAppForm::TMainAppForm(TMainAppFormSeams seams, QWidget* parent)
     });
     FProcedure->HandleEnabledItems();
 
-    if (FSimulatedLogger) {
-        if (auto* rig = TSimulatedRigPanel::ForPort(*FLoggerPort, this)) {
-            FSimulatedRig = rig;
-            addDockWidget(Qt::BottomDockWidgetArea, rig);
-        }
-    }
     LoadLogo(QString::fromStdString(FSettings.LogoBitmapFileName));
     qApp->installEventFilter(this);
 }

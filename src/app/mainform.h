@@ -7,6 +7,8 @@
 #include "acquisition/LoggerLink.h"
 #include "acquisition/SoundingProcedureViews.h"
 #include "app/LoggerPortFactory.h"
+
+#include "acquisition/SwitchableSerialPort.h"
 #include "model/AppSettings.h"
 #include "model/ProcessContext.h"
 #include "model/SettingsFile.h"
@@ -144,7 +146,7 @@ public:
     // The window of the test in progress, or none.
     TChartFrm* ActiveChartForm() const;
     QMdiArea& MdiArea() const { return *FMdiArea; }
-    ISerialPort& LoggerPort() { return *FLoggerPort; }
+    ISerialPort& LoggerPort() { return FLoggerPort; }
     // The rig panel when the logger is the simulated one, else nullptr.
     TSimulatedRigPanel* SimulatedRig() const { return FSimulatedRig; }
     QString StateDescription() const;
@@ -186,6 +188,9 @@ private:
     bool ChartMovingScaling(int arrowKey);
     bool ShortcutsAllowed(QObject* watched) const;
     void CloseAllChildren();
+    // (Re)make the ports from the settings; the procedure's references stay.
+    void UseLoggerPort();
+    void UseDevicePorts();
     // No window belongs to a test any more, so every one may close.
     void ReleaseTestWindow();
 
@@ -197,12 +202,13 @@ private:
     std::unique_ptr<IPrompts> FOwnPrompts;
     IPrompts* FPrompts = nullptr;
     std::unique_ptr<IBeeper> FOwnBeeper;
-    std::unique_ptr<ISerialPort> FLoggerPort;
+    // The procedure keeps these three for the program's life; the settings
+    // dialog may point them at other devices. The GPS receiver's and the
+    // conductivity module's hold no device when none is chosen.
+    TSwitchableSerialPort FLoggerPort;
+    TSwitchableSerialPort FGpsPort;
+    TSwitchableSerialPort FModulePort;
     std::unique_ptr<ISerialPort> FDepthSensorPort;
-    // The GPS receiver's and the conductivity module's ports; none when no
-    // device is chosen.
-    std::unique_ptr<ISerialPort> FGpsPort;
-    std::unique_ptr<ISerialPort> FModulePort;
     bool FSimulatedLogger = false;
     // The status bar says "Saving…" for the end-of-test steps.
     bool FSavingShown = false;

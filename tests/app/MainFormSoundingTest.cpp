@@ -3,7 +3,9 @@
 // clock, buttons clicked as an operator would and boxes answered from a
 // script.
 
+#include "app/SettingsHambForm.h"
 #include "app/SimulatedRigPanel.h"
+#include "display/CalibrationProgress.h"
 #include "display/ChartFrm.h"
 #include "display/DepthChart.h"
 
@@ -18,12 +20,15 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -109,9 +114,17 @@ void StopAndPull(TMainFormWorld& world) {
 TEST(MainFormSounding, AWholeSimulatedSoundingThroughTheWindows) {
     TMainFormWorld world("sounding");
     TMainAppForm& form = world.Make();
+    // A long step left the progress window up; the zero reading's end takes
+    // it away and starts its bar afresh.
+    auto* progress = form.findChild<TCalibrationProgressForm*>();
+    ASSERT_NE(progress, nullptr);
+    progress->Bar().setValue(60);
+    progress->show();
 
     TChartFrm* window = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartRecording(world, "7", window));
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_EQ(progress->Bar().value(), 0);
 
     // Half a metre at 2 cm/s through the rig panel.
     QTest::mouseClick(&Child<QPushButton>(form, "PushButton"), Qt::LeftButton);
@@ -172,6 +185,39 @@ TEST(MainFormSounding, AWholeSimulatedSoundingThroughTheWindows) {
     TChartFrm* opened = form.OpenCptFile(QString::fromStdString(tvo.string()));
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->Chart(TDepthChartId::qcChart).PointCount(0), samples);
+}
+
+// Another logger port chosen in the settings serves the next sounding
+// without a restart, the rig panel driving the new logger.
+TEST(MainFormSounding, ALoggerPortChosenInTheSettingsServesTheNextSounding) {
+    TMainFormWorld world("port-change");
+    TMainAppForm& form = world.Make();
+    ASSERT_EQ(world.PortsMade, 1);
+    world.Advance(600);
+    QTimer::singleShot(0, &form, [&] {
+        TSettingsHambForm* dialog = form.SettingsForm();
+        ASSERT_NE(dialog, nullptr);
+        auto* logger = dialog->findChild<QComboBox*>(QStringLiteral("LoggerPort"));
+        ASSERT_NE(logger, nullptr);
+        logger->setCurrentIndex(0);
+        emit logger->activated(0);
+        dialog->findChild<QPushButton*>(QStringLiteral("CloseButton"))->click();
+    });
+    form.Command(TMainCommand::mcSettings).trigger();
+    EXPECT_EQ(form.Settings().Port, 0);
+    ASSERT_EQ(world.PortsMade, 2);
+    EXPECT_EQ(form.LoggerPortText(), QStringLiteral("Simulated logger"));
+    EXPECT_FALSE(world.Port->IsOpen());
+
+    TChartFrm* window = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartRecording(world, "9", window));
+    EXPECT_TRUE(world.Port->IsOpen());
+    QTest::mouseClick(&Child<QPushButton>(form, "PushButton"), Qt::LeftButton);
+    EXPECT_EQ(world.Port->Logger().Motion(), loggersim::TRigMotion::rmPushing);
+    world.Advance(5000);
+    const TSignal* qc = window->ASounding().getSignal(TSignalIdent::qc);
+    ASSERT_NE(qc, nullptr);
+    EXPECT_GT(qc->ValueList().size(), 5U);
 }
 
 // A dissipation test on screen: the page during the test, back to the cone

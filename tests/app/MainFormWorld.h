@@ -89,6 +89,7 @@ public:
                                     auto port = std::make_unique<loggersim::TSimulatedLoggerPort>(
                                         Time, loggersim::TSimulatedLoggerConfig{});
                                     Port = port.get();
+                                    ++PortsMade;
                                     return TLoggerPortChoice{std::move(port), true};
                                 },
                                 &Prompts,
@@ -119,7 +120,9 @@ public:
     ISecretStore* Secrets = nullptr;
     // The USB drives; nullptr: this machine's.
     IRemovableDrives* Drives = nullptr;
+    // The logger port the program made last, and how many it made.
     loggersim::TSimulatedLoggerPort* Port = nullptr;
+    int PortsMade = 0;
     std::unique_ptr<TMainAppForm> Form;
 };
 
