@@ -1,5 +1,7 @@
 #include "app/UsbDrives.h"
 
+#include "app/UDisks2Volumes.h"
+
 #include "base/MountInfo.h"
 
 #include <QDir>
@@ -65,7 +67,17 @@ TUSBDrive::~TUSBDrive() {
         ::close(FMountInfoFd);
 }
 
+void TUSBDrive::UseUDisks2(std::unique_ptr<TUDisks2Volumes> volumes) {
+    FUDisks = std::move(volumes);
+    if (!FUDisks)
+        return;
+    connect(FUDisks.get(), &TUDisks2Volumes::Changed, this, [this] { Recheck(); });
+    FVolumes = MountedVolumes();
+}
+
 std::vector<TRemovableVolume> TUSBDrive::GetUSBLogicalDriveLetter() {
+    if (FUDisks)
+        return FUDisks->Volumes();
     std::vector<TRemovableVolume> volumes;
     ForEachUsbVolume(FMountInfo, FSysBlock, [&](const TMountEntry& entry) {
         const QStorageInfo storage(QString::fromStdString(entry.MountPoint));
@@ -76,6 +88,11 @@ std::vector<TRemovableVolume> TUSBDrive::GetUSBLogicalDriveLetter() {
 
 std::set<std::string> TUSBDrive::MountedVolumes() const {
     std::set<std::string> volumes;
+    if (FUDisks) {
+        for (const TRemovableVolume& volume : FUDisks->Volumes())
+            volumes.insert(volume.MountPoint.string());
+        return volumes;
+    }
     ForEachUsbVolume(FMountInfo, FSysBlock,
                      [&](const TMountEntry& entry) { volumes.insert(entry.MountPoint); });
     return volumes;

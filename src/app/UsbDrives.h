@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -19,6 +20,8 @@ class QSocketNotifier;
 class QTimer;
 
 namespace terravox {
+
+class TUDisks2Volumes;
 
 class TUSBDrive final : public QObject, public IRemovableDrives {
     Q_OBJECT
@@ -31,6 +34,10 @@ public:
                        const QString& devFolder = QStringLiteral("/dev"));
     ~TUSBDrive() override;
 
+    // Takes the volumes from the system's disk service instead of the mount
+    // table, where the machine has one.
+    void UseUDisks2(std::unique_ptr<TUDisks2Volumes> volumes);
+
     std::vector<TRemovableVolume> GetUSBLogicalDriveLetter() override;
     void SetChangeHandler(TChangeHandler handler) override { FHandler = std::move(handler); }
 
@@ -42,6 +49,7 @@ private:
     std::set<std::string> MountedVolumes() const;
     std::set<std::string> DeviceFiles() const;
 
+    std::unique_ptr<TUDisks2Volumes> FUDisks;
     QString FMountInfo;
     QString FSysBlock;
     QString FDevFolder;

@@ -17,6 +17,7 @@
 #include "app/QtPrompts.h"
 #include "app/QtSerialPort.h"
 #include "app/SimulatedRigPanel.h"
+#include "app/UDisks2Volumes.h"
 #include "app/UsbDriveForm.h"
 #include "app/UsbDrives.h"
 #include "base/Version.h"
@@ -107,8 +108,11 @@ TMainAppForm::TMainAppForm(TMainAppFormSeams seams, QWidget* parent)
 
     IRemovableDrives* drives = FSeams.Drives;
     if (drives == nullptr) {
-        FOwnDrives = std::make_unique<TUSBDrive>();
-        drives = FOwnDrives.get();
+        auto own = std::make_unique<TUSBDrive>();
+        own->UseUDisks2(
+            TUDisks2Volumes::Connect(QDBusConnection::systemBus(), FContext.Diagnostics()));
+        drives = own.get();
+        FOwnDrives = std::move(own);
     }
     FUsbDriveForm = new TUsbDriveForm(this);
     FProgressForm = new TCalibrationProgressForm(this);
