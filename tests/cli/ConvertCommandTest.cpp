@@ -109,10 +109,24 @@ TEST_F(ConvertCommand, NeverWritesOverItsInputAndRefusesWhatItCannotDo) {
     EXPECT_EQ(Bytes(copy), before);
 
     EXPECT_EQ(Convert("nothing", World.Tvo("8"), World.Root).Code, ExitUsage);
-    EXPECT_EQ(Convert("brx", World.Tvo("8"), World.Root / "missing").Code, ExitUsage);
     const fs::path legacy = Base("8").string() + ".100";
     EXPECT_EQ(Convert("brx", legacy, World.Root).Code, ExitFailure);
     EXPECT_EQ(testing::RunCliCaptured({"convert", World.Tvo("8").string()}).Code, ExitUsage);
+}
+
+// A folder that is not there is the operator's mistake, whatever the format:
+// the usage exit code, the reason, and nothing written anywhere.
+TEST_F(ConvertCommand, AMissingOutFolderIsAUsageErrorForEveryTarget) {
+    ASSERT_NO_FATAL_FAILURE(RecordPush("8", 3));
+    const fs::path missing = World.Root / "missing";
+    for (const char* target : {"legacy", "brx", "gef"}) {
+        SCOPED_TRACE(target);
+        const testing::TCliRun run = Convert(target, World.Tvo("8"), missing);
+        EXPECT_EQ(run.Code, ExitUsage) << run.Err;
+        EXPECT_NE(run.Err.find("no such folder " + missing.string()), std::string::npos) << run.Err;
+        EXPECT_TRUE(run.Out.empty()) << run.Out;
+        EXPECT_FALSE(fs::exists(missing));
+    }
 }
 
 // What the other formats keep of the tip resistance is what the sounding

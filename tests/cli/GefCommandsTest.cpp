@@ -132,8 +132,8 @@ TEST(GefCommands, RefuseWhatTheyCannotReadWithTheReason) {
         {{"convert", kGolden}, ExitUsage, "terravox-cli convert: needs --to"},
         {{"convert", "--to", "gef", "--settings", absent, "--out",
           (dir.Path() / "none" / "deeper").string(), kGolden},
-         ExitFailure,
-         "terravox-cli convert: "},
+         ExitUsage,
+         "terravox-cli convert: no such folder "},
     };
     for (const TCase& c : cases) {
         const TRun run = RunCommand(c.Args);

@@ -47,48 +47,61 @@ public:
     virtual std::vector<fs::path> Files(const TCpt& sounding) const = 0;
 };
 
-class TLegacyOutput final : public IConvertOutput {
+// What differs between the families: how the recording makes, starts and
+// ends each, and the files it writes.
+std::unique_ptr<TTvxLegacyFiles> MakeFiles(TProcessContext& context, const TAppSettings& settings,
+                                           const TTvxLegacyFiles*) {
+    auto files = std::make_unique<TTvxLegacyFiles>(context, settings);
+    // The sounding file's cone statistics already count this test.
+    files->KeepTotalMeters();
+    return files;
+}
+std::unique_ptr<TBrxFiles> MakeFiles(TProcessContext&, const TAppSettings& settings,
+                                     const TBrxFiles*) {
+    return std::make_unique<TBrxFiles>(settings);
+}
+
+void Begin(TCpt& s, TTvxLegacyFiles& files) {
+    s.OutputFileTypeSet.Include(TCPTFileType::TVX);
+    s.Outputs.LegacyDataFile = &files;
+    files.WriteTVXZeroFileStart(s);
+}
+void Begin(TCpt& s, TBrxFiles& files) {
+    s.OutputFileTypeSet.Include(TCPTFileType::BRONTIX);
+    s.Outputs.ForeignFile = &files;
+    files.WriteTestInformation(s);
+}
+
+void Finish(TCpt& s, TTvxLegacyFiles& files) {
+    files.WriteTVXZeroFileEnd(s);
+}
+void Finish(TCpt& s, TBrxFiles& files) {
+    files.WriteEndOfTest(s);
+}
+
+std::vector<fs::path> Names(const TCpt& s, const TTvxLegacyFiles&) {
+    return {TCpt::GetTVXzeroFileName(s.FileName), TCpt::GetTVXOneFileName(s.FileName)};
+}
+std::vector<fs::path> Names(const TCpt& s, const TBrxFiles&) {
+    return {GetBrontixFileName(s.FileName, TBrontixFileKind::ft_RAW),
+            GetBrontixFileName(s.FileName, TBrontixFileKind::ft_MOD)};
+}
+
+template <class TFiles> class TFamilyOutput final : public IConvertOutput {
 public:
-    TLegacyOutput(TProcessContext& context, const TAppSettings& settings)
-        : FFiles(context, settings) {
-        // The sounding file's cone statistics already count this test.
-        FFiles.KeepTotalMeters();
-    }
-    void Start(TCpt& s) override {
-        s.OutputFileTypeSet.Include(TCPTFileType::TVX);
-        s.Outputs.LegacyDataFile = &FFiles;
-        FFiles.WriteTVXZeroFileStart(s);
-    }
-    void End(TCpt& s) override { FFiles.WriteTVXZeroFileEnd(s); }
-    std::vector<fs::path> Files(const TCpt& s) const override {
-        return {TCpt::GetTVXzeroFileName(s.FileName), TCpt::GetTVXOneFileName(s.FileName)};
-    }
+    TFamilyOutput(TProcessContext& context, const TAppSettings& settings)
+        : FFiles(MakeFiles(context, settings, static_cast<const TFiles*>(nullptr))) {}
+    void Start(TCpt& s) override { Begin(s, *FFiles); }
+    void End(TCpt& s) override { Finish(s, *FFiles); }
+    std::vector<fs::path> Files(const TCpt& s) const override { return Names(s, *FFiles); }
 
 private:
-    TTvxLegacyFiles FFiles;
+    std::unique_ptr<TFiles> FFiles;
 };
 
-class TBrxOutput final : public IConvertOutput {
-public:
-    TBrxOutput(TProcessContext& /*context*/, const TAppSettings& settings) : FFiles(settings) {}
-    void Start(TCpt& s) override {
-        s.OutputFileTypeSet.Include(TCPTFileType::BRONTIX);
-        s.Outputs.ForeignFile = &FFiles;
-        FFiles.WriteTestInformation(s);
-    }
-    void End(TCpt& s) override { FFiles.WriteEndOfTest(s); }
-    std::vector<fs::path> Files(const TCpt& s) const override {
-        return {GetBrontixFileName(s.FileName, TBrontixFileKind::ft_RAW),
-                GetBrontixFileName(s.FileName, TBrontixFileKind::ft_MOD)};
-    }
-
-private:
-    TBrxFiles FFiles;
-};
-
-template <class T>
+template <class TFiles>
 std::unique_ptr<IConvertOutput> Make(TProcessContext& context, const TAppSettings& settings) {
-    return std::make_unique<T>(context, settings);
+    return std::make_unique<TFamilyOutput<TFiles>>(context, settings);
 }
 
 struct TConvertTarget {
@@ -98,8 +111,8 @@ struct TConvertTarget {
 
 // Each target once, in the order of the end-of-test saving steps.
 constexpr TConvertTarget Targets[] = {
-    {"legacy", &Make<TLegacyOutput>},
-    {"brx", &Make<TBrxOutput>},
+    {"legacy", &Make<TTvxLegacyFiles>},
+    {"brx", &Make<TBrxFiles>},
 };
 
 struct TConvertOptions {
@@ -325,12 +338,19 @@ bool SameFile(const fs::path& a, const fs::path& b) {
                                            fs::weakly_canonical(b, ec).lexically_normal();
 }
 
-int UsageError(TCliStreams streams, const std::string& error) {
+} // namespace
+
+int ConvertUsageError(TCliStreams streams, const std::string& error) {
     streams.Err << "terravox-cli convert: " << error << "\n" << UsageText();
     return ExitUsage;
 }
 
-} // namespace
+std::optional<int> MissingOutFolder(const std::string& out, TCliStreams streams) {
+    std::error_code ec;
+    if (out.empty() || fs::is_directory(out, ec))
+        return std::nullopt;
+    return ConvertUsageError(streams, "no such folder " + out);
+}
 
 std::string ConvertUsage() {
     return "  convert --to " + TargetNames() +
@@ -346,18 +366,19 @@ int RunConvertCommand(const std::vector<std::string>& args, TCliStreams streams)
     std::string error;
     const std::optional<TConvertOptions> options = ParseConvertOptions(args, error);
     if (!options)
-        return UsageError(streams, error);
+        return ConvertUsageError(streams, error);
     const TConvertTarget* target = FindTarget(options->Target);
     if (target == nullptr)
-        return UsageError(streams, "no target \"" + options->Target + "\" (" + TargetNames() + ")");
+        return ConvertUsageError(streams,
+                                 "no target \"" + options->Target + "\" (" + TargetNames() + ")");
     std::error_code ec;
     if (!fs::is_regular_file(options->File, ec)) {
         streams.Err << "terravox-cli convert: no such file \"" << options->File.string() << "\"\n";
         return ExitFailure;
     }
+    if (const auto missing = MissingOutFolder(options->Out.string(), streams))
+        return *missing;
     const fs::path out = options->Out.empty() ? options->File.parent_path() : options->Out;
-    if (!options->Out.empty() && !fs::is_directory(out, ec))
-        return UsageError(streams, "no such folder " + out.string());
 
     TStreamDiagnostics diagnostics(streams.Err, "terravox-cli: ");
     TProcessContext context;

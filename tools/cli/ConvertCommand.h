@@ -2,6 +2,7 @@
 
 #include "CliCommands.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,5 +20,11 @@ std::string ConvertUsage();
 bool IsGefConversion(const std::vector<std::string>& args);
 int RunGefConvert(const std::vector<std::string>& args, TCliStreams streams);
 std::string GefConvertUsage();
+
+// The reason on the error stream and the usage text; the usage exit code.
+int ConvertUsageError(TCliStreams streams, const std::string& error);
+// `--out DIR` naming no folder is a usage error, for every target, before
+// anything is read; nothing when DIR is empty or a folder.
+std::optional<int> MissingOutFolder(const std::string& out, TCliStreams streams);
 
 } // namespace terravox::cli

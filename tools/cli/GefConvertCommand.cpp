@@ -31,11 +31,6 @@ struct TConvertOptions {
     std::string Input;
 };
 
-int UsageError(TCliStreams streams, const std::string& error) {
-    streams.Err << "terravox-cli convert: " << error << "\n" << UsageText();
-    return ExitUsage;
-}
-
 bool ParseOptions(const std::vector<std::string>& args, TConvertOptions& options,
                   std::string& error) {
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -186,7 +181,9 @@ int RunGefConvert(const std::vector<std::string>& args, TCliStreams streams) {
     TConvertOptions options;
     std::string error;
     if (!ParseOptions(args, options, error))
-        return UsageError(streams, error);
+        return ConvertUsageError(streams, error);
+    if (const auto missing = MissingOutFolder(options.OutDir, streams))
+        return *missing;
     return ConvertToGef(options, streams);
 }
 
