@@ -111,6 +111,75 @@ double AroundValue(const TSignal* signal, double length) {
                              : Mean(getPrevValue(*signal, length), getNextValue(*signal, length));
 }
 
+// What both stroke writers keep while walking: the signals they read, the
+// force phase's samples, and the rows written so far.
+class TStrokeWalk {
+public:
+    TStrokeWalk(TGefDocument& gef, const TCpt& sounding, const TGefStrokeColumns& columns,
+                double startDepth)
+        : ConeSignal(sounding.getSignal(qc_a)), Cone(ConeSignal), Force(sounding.getSignal(Qt_a)),
+          FGef(gef), FColumns(columns), FStartDepth(startDepth),
+          FHydraulic(sounding.getSignal(Qt_Hydr)), FTime(sounding.getSignal(SampleTime)) {
+        WriteFirstRow(gef, columns, startDepth);
+    }
+
+    // The force sample of this step becomes the stroke's, with its hydraulic
+    // sample.
+    void TakeForce(const TSignalValue* sample, std::int64_t step) {
+        Current = sample;
+        CurrentHydraulic = FHydraulic.At(step);
+    }
+    void SaveForce(const TSignalValue* sample, std::int64_t step) {
+        FSaved = sample;
+        FSavedHydraulic = FHydraulic.At(step);
+    }
+    // A stroke that timed out takes the force saved during it.
+    void TakeSavedForce() {
+        Current = FSaved;
+        CurrentHydraulic = FSavedHydraulic;
+    }
+
+    // Closes a stroke: its row with the depth, the cone value, `force`, the
+    // sample time of this step and the hydraulic force; returns the row.
+    int CloseStroke(std::int64_t step, double force) {
+        ++FBlocks;
+        const int row = FBlocks + 1;
+        FGef.set_data(1, row, FBlocks * StrokeLength_m + FStartDepth);
+        SetCell(FGef, FColumns.Cone, row, ConeValue);
+        SetCell(FGef, FColumns.Force, row, force);
+        const TSignalValue* timeSample = FTime.At(step);
+        SetCell(FGef, FColumns.Time, row, timeSample != nullptr ? timeSample->Value : 0.0);
+        SetCell(FGef, FColumns.Hydraulic, row,
+                CurrentHydraulic != nullptr ? CurrentHydraulic->Value : 0.0);
+        ConeValue = 0.0;
+        return row;
+    }
+
+    // LASTSCAN: the first row and one per stroke.
+    int Finish() {
+        FGef.set_lastscan(FBlocks + 1);
+        return FBlocks + 1;
+    }
+
+    const TSignal* const ConeSignal;
+    const TSampleIndex Cone;
+    const TSampleIndex Force;
+    int Counter = 0;
+    double ConeValue = 0.0;
+    const TSignalValue* Current = nullptr;
+    const TSignalValue* CurrentHydraulic = nullptr;
+
+private:
+    TGefDocument& FGef;
+    const TGefStrokeColumns& FColumns;
+    const double FStartDepth;
+    const TSampleIndex FHydraulic;
+    const TSampleIndex FTime;
+    int FBlocks = 0;
+    const TSignalValue* FSaved = nullptr;
+    const TSignalValue* FSavedHydraulic = nullptr;
+};
+
 } // namespace
 
 double getPrevValue(const TSignal& signal, double length) {
@@ -174,178 +243,115 @@ double getNextValue(const TSignal& signal, double length) {
 
 int WriteAutoDiscDataPartGEF(TGefDocument& gef, const TCpt& sounding,
                              const TGefStrokeColumns& columns, double startDepth) {
-    const TSignal* coneSignal = sounding.getSignal(qc_a);
-    const TSampleIndex cone(coneSignal);
-    const TSampleIndex force(sounding.getSignal(Qt_a));
-    const TSampleIndex hydraulic(sounding.getSignal(Qt_Hydr));
-    const TSampleIndex time(sounding.getSignal(SampleTime));
-    WriteFirstRow(gef, columns, startDepth);
-
+    TStrokeWalk walk(gef, sounding, columns, startDepth);
     enum class TPhase { Idle, Force, Cone };
     TPhase phase = TPhase::Idle;
-    int blocks = 0;
-    int counter = 0;
-    double coneMax = 0.0;
-    const TSignalValue* current = nullptr;
-    const TSignalValue* currentHydraulic = nullptr;
     const TSignalValue* previous = nullptr;
-    const TSignalValue* saved = nullptr;
-    const TSignalValue* savedHydraulic = nullptr;
-
-    const auto writeRow = [&](std::int64_t step) {
-        const int row = blocks + 1;
-        gef.set_data(1, row, blocks * StrokeLength_m + startDepth);
-        SetCell(gef, columns.Cone, row, coneMax);
-        double total = 0.0;
-        if (current != nullptr) {
-            total = current->Value;
-            // A force that falls below half the one before was read while the
-            // rods were released: the one before is the stroke's.
-            if (previous != nullptr && previous->Value > 0.0 &&
-                current->Value / previous->Value < 0.5)
-                total = previous->Value;
-        }
-        SetCell(gef, columns.Force, row, total);
-        if (columns.Hydraulic > 0)
-            SetCell(gef, columns.Hydraulic, row,
-                    currentHydraulic != nullptr ? currentHydraulic->Value : 0.0);
-        const TSignalValue* timeSample = time.At(step);
-        SetCell(gef, columns.Time, row, timeSample != nullptr ? timeSample->Value : 0.0);
-        coneMax = 0.0;
+    // A force that falls below half the one before was read while the rods
+    // were released: the one before is the stroke's.
+    const auto strokeForce = [&]() {
+        const TSignalValue* current = walk.Current;
+        if (current == nullptr)
+            return 0.0;
+        if (previous != nullptr && previous->Value > 0.0 && current->Value / previous->Value < 0.5)
+            return previous->Value;
+        return current->Value;
     };
 
-    const std::int64_t last = LastStep({&cone, &force});
-    for (const std::int64_t step : WalkSteps({&cone, &force}, last)) {
-        const TSignalValue* coneSample = cone.At(step);
-        const TSignalValue* forceSample = force.At(step);
+    const std::int64_t last = LastStep({&walk.Cone, &walk.Force});
+    for (const std::int64_t step : WalkSteps({&walk.Cone, &walk.Force}, last)) {
+        const TSignalValue* coneSample = walk.Cone.At(step);
+        const TSignalValue* forceSample = walk.Force.At(step);
         switch (phase) {
         case TPhase::Idle:
             if (forceSample != nullptr) {
-                current = forceSample;
-                currentHydraulic = hydraulic.At(step);
-                ++counter;
+                walk.TakeForce(forceSample, step);
+                ++walk.Counter;
                 phase = TPhase::Force;
             }
             break;
         case TPhase::Force:
             if (coneSample != nullptr) {
-                counter = 1;
+                walk.Counter = 1;
                 phase = TPhase::Cone;
-                coneMax = std::max(coneMax, coneSample->Value);
+                walk.ConeValue = std::max(walk.ConeValue, coneSample->Value);
             } else if (forceSample != nullptr) {
-                previous = current;
-                current = forceSample;
-                currentHydraulic = hydraulic.At(step);
-                ++counter;
-                if (counter == SaveAtStep) {
-                    saved = current;
-                    savedHydraulic = currentHydraulic;
-                }
-                if (counter == TimeoutStep) {
-                    coneMax = AroundValue(coneSignal, static_cast<double>(step) / 100.0);
-                    current = saved;
-                    currentHydraulic = savedHydraulic;
-                    counter = AfterTimeoutStep;
-                    ++blocks;
-                    writeRow(step);
+                previous = walk.Current;
+                walk.TakeForce(forceSample, step);
+                ++walk.Counter;
+                if (walk.Counter == SaveAtStep)
+                    walk.SaveForce(forceSample, step);
+                if (walk.Counter == TimeoutStep) {
+                    walk.ConeValue =
+                        AroundValue(walk.ConeSignal, static_cast<double>(step) / 100.0);
+                    walk.TakeSavedForce();
+                    walk.Counter = AfterTimeoutStep;
+                    walk.CloseStroke(step, strokeForce());
                 }
             }
             break;
         case TPhase::Cone:
             if (coneSample != nullptr) {
-                coneMax = std::max(coneMax, coneSample->Value);
-                if (step == last) {
-                    ++blocks;
-                    writeRow(step);
-                }
+                walk.ConeValue = std::max(walk.ConeValue, coneSample->Value);
+                if (step == last)
+                    walk.CloseStroke(step, strokeForce());
             } else {
-                ++blocks;
-                writeRow(step);
+                walk.CloseStroke(step, strokeForce());
                 phase = TPhase::Force;
             }
             if (forceSample != nullptr)
-                ++counter;
+                ++walk.Counter;
             break;
         }
     }
-    gef.set_lastscan(blocks + 1);
-    return blocks + 1;
+    return walk.Finish();
 }
 
 int WriteAutoDiscFricDataPartGEF(TGefDocument& gef, const TCpt& sounding,
                                  const TGefStrokeColumns& columns, double startDepth) {
-    const TSignal* coneSignal = sounding.getSignal(qc_a);
+    TStrokeWalk walk(gef, sounding, columns, startDepth);
     const TSignal* frictionSignal = sounding.getSignal(fs_a);
-    const TSampleIndex cone(coneSignal);
-    const TSampleIndex force(sounding.getSignal(Qt_a));
     const TSampleIndex friction(frictionSignal);
-    const TSampleIndex hydraulic(sounding.getSignal(Qt_Hydr));
-    const TSampleIndex time(sounding.getSignal(SampleTime));
-    WriteFirstRow(gef, columns, startDepth);
-
     enum class TPhase { Idle, Force, Cone, Friction };
     TPhase phase = TPhase::Idle;
-    int blocks = 0;
-    int counter = 0;
-    double coneValue = 0.0;
     double frictionValue = 0.0;
-    const TSignalValue* current = nullptr;
-    const TSignalValue* currentHydraulic = nullptr;
-    const TSignalValue* saved = nullptr;
-    const TSignalValue* savedHydraulic = nullptr;
-
-    const auto writeRow = [&](std::int64_t step) {
-        const int row = blocks + 1;
-        gef.set_data(1, row, blocks * StrokeLength_m + startDepth);
-        SetCell(gef, columns.Cone, row, coneValue);
-        SetCell(gef, columns.Force, row, current != nullptr ? current->Value : 0.0);
+    const auto closeStroke = [&](std::int64_t step) {
+        const int row = walk.CloseStroke(step, walk.Current != nullptr ? walk.Current->Value : 0.0);
         SetCell(gef, columns.Friction, row, frictionValue);
-        const TSignalValue* timeSample = time.At(step);
-        SetCell(gef, columns.Time, row, timeSample != nullptr ? timeSample->Value : 0.0);
-        if (columns.Hydraulic > 0)
-            SetCell(gef, columns.Hydraulic, row,
-                    currentHydraulic != nullptr ? currentHydraulic->Value : 0.0);
-        coneValue = 0.0;
         frictionValue = 0.0;
     };
 
-    const std::int64_t last = LastStep({&cone, &force, &friction});
-    for (const std::int64_t step : WalkSteps({&cone, &force, &friction}, last)) {
-        const TSignalValue* coneSample = cone.At(step);
-        const TSignalValue* forceSample = force.At(step);
+    const std::int64_t last = LastStep({&walk.Cone, &walk.Force, &friction});
+    for (const std::int64_t step : WalkSteps({&walk.Cone, &walk.Force, &friction}, last)) {
+        const TSignalValue* coneSample = walk.Cone.At(step);
+        const TSignalValue* forceSample = walk.Force.At(step);
         const TSignalValue* frictionSample = friction.At(step);
         const double depth = static_cast<double>(step) / 100.0;
         switch (phase) {
         case TPhase::Idle:
             if (forceSample != nullptr) {
                 phase = TPhase::Force;
-                current = forceSample;
-                currentHydraulic = hydraulic.At(step);
-                ++counter;
+                walk.TakeForce(forceSample, step);
+                ++walk.Counter;
             }
             break;
         case TPhase::Force:
             if (coneSample != nullptr) {
-                coneValue = coneSample->Value;
+                walk.ConeValue = coneSample->Value;
                 phase = TPhase::Cone;
-                counter = 1;
+                walk.Counter = 1;
             } else if (forceSample != nullptr) {
-                ++counter;
-                if (counter == SaveAtStep) {
-                    saved = forceSample;
-                    savedHydraulic = hydraulic.At(step);
-                }
-                if (counter < TimeoutStep) {
-                    current = forceSample;
-                    currentHydraulic = hydraulic.At(step);
-                } else if (counter == TimeoutStep) {
-                    ++blocks;
+                ++walk.Counter;
+                if (walk.Counter == SaveAtStep)
+                    walk.SaveForce(forceSample, step);
+                if (walk.Counter < TimeoutStep) {
+                    walk.TakeForce(forceSample, step);
+                } else if (walk.Counter == TimeoutStep) {
                     frictionValue = AroundValue(frictionSignal, depth);
-                    coneValue = AroundValue(coneSignal, depth);
-                    current = saved;
-                    currentHydraulic = savedHydraulic;
-                    counter = AfterTimeoutStep;
-                    writeRow(step);
+                    walk.ConeValue = AroundValue(walk.ConeSignal, depth);
+                    walk.TakeSavedForce();
+                    walk.Counter = AfterTimeoutStep;
+                    closeStroke(step);
                 }
             }
             break;
@@ -355,38 +361,32 @@ int WriteAutoDiscFricDataPartGEF(TGefDocument& gef, const TCpt& sounding,
                     frictionValue = frictionSample->Value;
                 phase = TPhase::Friction;
             } else if (coneSample != nullptr) {
-                coneValue = std::max(coneValue, coneSample->Value);
-                if (step == last) {
-                    ++blocks;
-                    writeRow(step);
-                }
+                walk.ConeValue = std::max(walk.ConeValue, coneSample->Value);
+                if (step == last)
+                    closeStroke(step);
             } else {
                 phase = TPhase::Friction;
             }
             if (forceSample != nullptr)
-                ++counter;
+                ++walk.Counter;
             break;
         case TPhase::Friction:
             if (frictionSample != nullptr) {
                 frictionValue = std::max(frictionValue, frictionSample->Value);
-                if (step == last) {
-                    ++blocks;
-                    writeRow(step);
-                }
+                if (step == last)
+                    closeStroke(step);
             } else {
                 if (frictionValue < NoFriction)
                     frictionValue = AroundValue(frictionSignal, depth);
-                ++blocks;
-                writeRow(step);
+                closeStroke(step);
                 phase = TPhase::Force;
             }
             if (forceSample != nullptr)
-                ++counter;
+                ++walk.Counter;
             break;
         }
     }
-    gef.set_lastscan(blocks + 1);
-    return blocks + 1;
+    return walk.Finish();
 }
 
 } // namespace terravox
