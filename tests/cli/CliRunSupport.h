@@ -2,6 +2,9 @@
 
 #include "CliCommands.h"
 
+#include <gtest/gtest.h>
+
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,6 +46,27 @@ inline TCliRun RunCliCaptured(const std::vector<std::string>& args, const std::s
     run.Out = out.str();
     run.Err = err.str();
     return run;
+}
+
+// The table a dump prints, by column name.
+inline std::map<std::string, std::vector<double>> DumpColumns(const std::string& file) {
+    const TCliRun run = RunCliCaptured({"dump", file});
+    EXPECT_EQ(run.Code, ExitOk) << file << "\n" << run.Err;
+    std::istringstream in(run.Out);
+    std::string line;
+    std::getline(in, line);
+    std::vector<std::string> names;
+    std::istringstream header(line);
+    for (std::string name; std::getline(header, name, ',');)
+        names.push_back(name);
+    std::map<std::string, std::vector<double>> columns;
+    while (std::getline(in, line)) {
+        std::istringstream row(line);
+        std::string cell;
+        for (std::size_t c = 0; c < names.size() && std::getline(row, cell, ','); ++c)
+            columns[names[c]].push_back(std::stod(cell));
+    }
+    return columns;
 }
 
 } // namespace terravox::cli::testing

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -118,6 +119,75 @@ TEST_F(RecordAutoDisc, TheSimulatedRigRunsTheStrokePatternOfTheCone) {
     EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
         return line.rfind("da_qc_measurement ", 0) == 0;
     }));
+}
+
+// The check file's cone values, one group per stroke: the centimetres of a
+// stroke in which the cone was read.
+std::vector<double> StrokeConeMaxima(const std::vector<std::string>& chk) {
+    std::vector<double> maxima;
+    bool inStroke = false;
+    for (std::size_t i = 3; i < chk.size(); ++i) {
+        const std::string& row = chk[i];
+        const auto first = row.find(',');
+        const auto second = row.find(',', first + 1);
+        const std::string cone = row.substr(first + 1, second - first - 1);
+        if (cone == " ") {
+            inStroke = false;
+            continue;
+        }
+        const double value = std::stod(cone);
+        if (!inStroke)
+            maxima.push_back(value);
+        maxima.back() = std::max(maxima.back(), value);
+        inStroke = true;
+    }
+    return maxima;
+}
+
+// A simulated sounding with its GEF file: one row per 0.2 m stroke after the
+// first, each holding the largest cone value the check file shows for that
+// stroke; the GEF file and the sounding file describe the same test.
+TEST_F(RecordAutoDisc, TheGefFileHasARowPerStrokeAndTheSoundingFilesTestInformation) {
+    const auto run = Record({"--until-length", "1.3", "--info", "Soundingnr=7", "--info",
+                             "Location=Dyke, km 3", "--info", "ClientName=Water board"});
+    ASSERT_EQ(run.Code, ExitOk) << run.Err;
+    const auto chk = ReadTextLines(Base("7") + ".GEF.chk");
+    ASSERT_TRUE(chk.has_value()) << run.Out;
+    const std::vector<double> strokes = StrokeConeMaxima(*chk);
+    ASSERT_GE(strokes.size(), 5u) << ReadFileBytes(Base("7") + ".GEF.chk").value_or("");
+
+    auto gef = cli::testing::DumpColumns(Base("7") + ".GEF");
+    ASSERT_EQ(gef["Length"].size(), strokes.size() + 1);
+    EXPECT_EQ(gef["Length"][0], 0.0);
+    EXPECT_EQ(gef["qc"][0], 0.0);
+    for (std::size_t k = 0; k < strokes.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(gef["Length"][k + 1], 0.2 * static_cast<double>(k + 1), 1e-6);
+        // The check file has two decimals.
+        EXPECT_NEAR(gef["qc"][k + 1], strokes[k], 0.005 + 1e-9);
+        EXPECT_GT(gef["Qt"][k + 1], 0.0);
+    }
+
+    const auto info = [](const std::string& file) {
+        const auto shown = cli::testing::RunCliCaptured({"info", file});
+        EXPECT_EQ(shown.Code, ExitOk) << file << shown.Err;
+        std::map<std::string, std::string> keys;
+        for (const std::string& line : Lines(shown.Out)) {
+            const auto colon = line.find("\": ");
+            if (colon != std::string::npos && line.find('{') == std::string::npos &&
+                line.find('[') == std::string::npos)
+                keys[line.substr(0, colon + 1)] = line.substr(colon + 3);
+        }
+        return keys;
+    };
+    auto fromGef = info(Base("7") + ".GEF");
+    auto fromTvo = info(World.Tvo("7").string());
+    for (const char* key : {"Jobnumber", "SoundingNr", "ProjectName", "Location", "ClientName",
+                            "StartDate", "StartTime", "GroundLevel"}) {
+        const std::string quoted = "  \"" + std::string(key) + "\"";
+        EXPECT_EQ(fromGef[quoted], fromTvo[quoted]) << key;
+        EXPECT_FALSE(fromTvo[quoted].empty()) << key;
+    }
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 namespace terravox::cli {
 namespace {
 
+using testing::DumpColumns;
 using testing::ReadQcSamples;
 using testing::TRecordWorld;
 namespace fs = std::filesystem;
@@ -165,27 +166,6 @@ TEST_F(RecordCommand, TheFastClockRecordsWhatRealTimeRecords) {
     const auto samples = ReadQcSamples(World.Tvo("3"));
     EXPECT_EQ(samples.size(), 3u);
     EXPECT_EQ(samples, ReadQcSamples(World.Tvo("4")));
-}
-
-// The table a dump prints, by column name.
-std::map<std::string, std::vector<double>> DumpColumns(const std::string& file) {
-    const cli::testing::TCliRun run = cli::testing::RunCliCaptured({"dump", file});
-    EXPECT_EQ(run.Code, ExitOk) << file << "\n" << run.Err;
-    std::istringstream in(run.Out);
-    std::string line;
-    std::getline(in, line);
-    std::vector<std::string> names;
-    std::istringstream header(line);
-    for (std::string name; std::getline(header, name, ',');)
-        names.push_back(name);
-    std::map<std::string, std::vector<double>> columns;
-    while (std::getline(in, line)) {
-        std::istringstream row(line);
-        std::string cell;
-        for (std::size_t c = 0; c < names.size() && std::getline(row, cell, ','); ++c)
-            columns[names[c]].push_back(std::stod(cell));
-    }
-    return columns;
 }
 
 TEST_F(RecordCommand, TheGefFileDumpsAsTheSoundingFileWithTheSleeveAtItsOwnDepth) {
