@@ -86,9 +86,11 @@ void TMainAppForm::OpenDissFiles(const QStringList& files, const TPpdChooser& ch
         TPPDTest test;
         test.Sounding = &sounding;
 
-        // A legacy dissipation file holds its one test: nothing to choose.
-        const std::optional<int> chosen =
-            list.Kind == TDissipationFileKind::dfTvxPPD ? std::optional<int>(1) : choose(lines);
+        // A legacy or GEF dissipation file holds its one test: nothing to
+        // choose.
+        const bool oneTest =
+            list.Kind == TDissipationFileKind::dfTvxPPD || list.Kind == TDissipationFileKind::dfGef;
+        const std::optional<int> chosen = oneTest ? std::optional<int>(1) : choose(lines);
         if (!chosen || *chosen < 1 || static_cast<std::size_t>(*chosen) > lines.size())
             return;
         TPPDStatusTexts status;

@@ -157,6 +157,28 @@ TEST(OpenDiss, ABrxFilesTestIsDrawn) {
     EXPECT_EQ(NewestWindow(form).DissipationPanelText(0, 4), "Depth: 0.06");
 }
 
+// A GEF dissipation file is its one test: drawn without a choice, the
+// parent's depth in the status bar.
+TEST(OpenDiss, AGefDissipationFileIsDrawnWithoutAChoice) {
+    TMainFormWorld world("diss-gef");
+    TMainAppForm& form = world.Make();
+    TChooser chooser{std::nullopt, {}};
+    form.OpenDissFiles({QStringLiteral(TERRAVOX_FIXTURES "/gef/CPT000000018687ADIS1.gef")},
+                       chooser.Fn());
+    EXPECT_TRUE(chooser.Offered.empty());
+    ASSERT_EQ(form.MdiArea().subWindowList().size(), 1);
+    TChartFrm& window = NewestWindow(form);
+    TDissipationChart& chart = window.PPChart();
+    // The file's first rows: 0.0 s and 0.5 s (whole seconds: 0), then 1.0 s.
+    const std::vector<QPointF> u = Points(chart, 0);
+    ASSERT_FALSE(u.empty());
+    EXPECT_EQ(u.front(), QPointF(1, 0.362));
+    EXPECT_EQ(u.back(), QPointF(923, 0.371));
+    EXPECT_DOUBLE_EQ(chart.UbeginValue, 2.379);
+    EXPECT_TRUE(window.DissipationPanelText(0, 4).startsWith("Depth: 40.02"))
+        << window.DissipationPanelText(0, 4).toStdString();
+}
+
 // A file without a dissipation test this version can read says so, names
 // the file and opens no window; the files after it are not opened.
 TEST(OpenDiss, AFileWithoutTestsIsNamedAndOpensNothing) {
