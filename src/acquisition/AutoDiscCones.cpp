@@ -471,14 +471,22 @@ void TAutoDiscCones::EndOfLine(TDigitiserDepth& depth, std::string_view /*AValue
         UpdateAutoDiscScreenInfoFric(depth);
 }
 
+namespace {
+// Where a stroke stands, in whole centimetres from its start.
+std::string StrokeText(const char* part, float centimetres) {
+    return std::string(part) + " " +
+           FloatToStrF(static_cast<double>(centimetres), TFloatFormat::ffFixed, 6, 0, '.') + " cm";
+}
+} // namespace
+
+// The stroke is shown only while one runs: between strokes the references
+// it is measured from move on with the push.
 void TAutoDiscCones::UpdateAutoDiscScreenInfo(const TDigitiserDepth& depth) {
     if (DiscAutoStates == DS::da_qc_toTotalChange)
         DiscAutoStates = DS::da_qc_toTotalChanged;
     ShowState(std::string(DiscAutoStateText(DiscAutoStates)),
-              "qc " +
-                  FloatToStrF(static_cast<double>(qc_depth - depth.Depth), TFloatFormat::ffFixed, 6,
-                              0, '.') +
-                  " cm");
+              DiscAutoStates == DS::da_qc_measurement ? StrokeText("qc", qc_depth - depth.Depth)
+                                                      : std::string());
 }
 
 void TAutoDiscCones::UpdateAutoDiscScreenInfoFric(const TDigitiserDepth& depth) {
@@ -488,14 +496,12 @@ void TAutoDiscCones::UpdateAutoDiscScreenInfoFric(const TDigitiserDepth& depth) 
     } else if (DiscAutoFricStates == FS::dafr_qcTofs_measurement) {
         DiscAutoFricStates = FS::dafr_fs_measurement;
     }
-    ShowState(std::string(DiscAutoFricStateText(DiscAutoFricStates)),
-              "qc " +
-                  FloatToStrF(static_cast<double>(qc_depth - depth.Depth), TFloatFormat::ffFixed, 6,
-                              0, '.') +
-                  " cm, fs " +
-                  FloatToStrF(static_cast<double>(fs_depth - qc_depth), TFloatFormat::ffFixed, 6, 0,
-                              '.') +
-                  " cm");
+    std::string stroke;
+    if (DiscAutoFricStates == FS::dafr_qc_measurement)
+        stroke = StrokeText("qc", qc_depth - depth.Depth);
+    else if (DiscAutoFricStates == FS::dafr_fs_measurement)
+        stroke = StrokeText("fs", fs_depth - qc_depth);
+    ShowState(std::string(DiscAutoFricStateText(DiscAutoFricStates)), stroke);
 }
 
 void TAutoDiscCones::ShowState(const std::string& state, const std::string& stroke) {

@@ -78,6 +78,7 @@ public:
 
     // Not owned; nullptr shows nothing.
     void SetView(IAutoDiscView* view) { FView = view; }
+    IAutoDiscView* View() const { return FView; }
 
     // ---- IDiscConeMachines ----
     void InitDiscStateMachine(TMeasuringMethod method) override;

@@ -1,6 +1,7 @@
 #include "app/mainform.h"
 
 #include "acquisition/AcquisitionBuilder.h"
+#include "acquisition/AutoDiscCones.h"
 #include "acquisition/CableCheck.h"
 #include "acquisition/ConductivityModule.h"
 #include "acquisition/CptInfoPage.h"
@@ -269,6 +270,14 @@ void TMainAppForm::ConnectTestWindow(TChartFrm& form) {
             if (module->View() == view)
                 module->SetView(nullptr);
         });
+    }
+    if (TAutoDiscCones* cones = FAcquisition->DiscCones()) {
+        cones->SetView(&form);
+        connect(&form, &QObject::destroyed, this,
+                [cones, view = static_cast<IAutoDiscView*>(&form)] {
+                    if (cones->View() == view)
+                        cones->SetView(nullptr);
+                });
     }
     TCptInfoPageWidget& info = form.InfoPage();
     connect(&info, &TCptInfoPageWidget::nextClicked, this, [this, &procedure] {

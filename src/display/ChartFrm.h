@@ -5,6 +5,7 @@
 // information and zero pages, the dissipation chart and the magnetometer or
 // conductivity charts, each on a page of its own.
 
+#include "acquisition/AutoDiscCones.h"
 #include "acquisition/ConductivityModule.h"
 #include "acquisition/DigitiserDepth.h"
 #include "acquisition/DissipationTests.h"
@@ -65,7 +66,8 @@ class TChartFrm : public QWidget,
                   public TChartFrmDepthView,
                   public ILiveValuesView,
                   public IDissipationView,
-                  public ISMPView {
+                  public ISMPView,
+                  public IAutoDiscView {
     Q_OBJECT
 public:
     // settings (`DepthInterval`, `BackgroundColor`, `GridColor`,
@@ -165,6 +167,11 @@ public:
     void ShowSMPPanels(const TSMPPanels& panels) override;
     void ShowModuleSignals(TSignalList& moduleSignals) override;
     TModuleLamp ModuleLamp() const { return FModuleLamp; }
+
+    // IAutoDiscView: the automated cones have no friction ratio, so the
+    // friction-ratio column's caption shows the machine's state and its value
+    // panel the stroke.
+    void ShowAutoDiscState(const std::string& state, const std::string& stroke) override;
 
     // Additions for the main window and the tests.
     QLabel& Panel(TLiveValuePanel panel) const;

@@ -95,6 +95,12 @@ void TChartFrm::SetPanelHint(TLiveValuePanel panel, const std::string& text) {
     Panel(panel).setToolTip(Q(text));
 }
 
+void TChartFrm::ShowAutoDiscState(const std::string& state, const std::string& stroke) {
+    constexpr auto rf = static_cast<std::size_t>(TConeColumn::ccRf);
+    FCone->Captions[rf]->setText(Q(state));
+    FCone->Values[rf]->setText(Q(stroke));
+}
+
 void TChartFrm::SetCompassPosition(double x, double y, bool secondPage) {
     FCone->Compass->SetPosition(x, y);
     if (secondPage)

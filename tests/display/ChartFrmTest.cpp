@@ -121,6 +121,25 @@ TEST_F(ChartFrmTest, ConeColumnsAreLaidOutForTheSoundingAtTestStart) {
     }
 }
 
+// An automated cone has no friction ratio: that column tells where the
+// stroke machine stands.
+TEST_F(ChartFrmTest, AutomatedConeStrokeShowsInTheFrictionRatioColumn) {
+    TChartFrm& window = Show();
+    TCpt& cpt = window.ASounding();
+    cpt.ConeInformation().ConeType = TConeType::ctDiscDoubleAuto;
+    AddRaw(cpt, TSignalIdent::qc_a, TSignalSource::ch1);
+    AddRaw(cpt, TSignalIdent::Qt_a, TSignalSource::ch1);
+    window.PrepareForCone(cpt);
+    Settle();
+    IAutoDiscView& view = window;
+    view.ShowAutoDiscState("da_qc_measurement", "qc 3 cm");
+    ASSERT_TRUE(window.ColumnVisible(TDepthChartId::RfChart));
+    EXPECT_EQ(window.CaptionText(TDepthChartId::RfChart), "da_qc_measurement");
+    EXPECT_TRUE(window.CaptionPanel(TDepthChartId::RfChart).isVisible());
+    EXPECT_EQ(window.PanelText(TLiveValuePanel::RfValuePanel), "qc 3 cm");
+    EXPECT_TRUE(window.Panel(TLiveValuePanel::RfValuePanel).isVisible());
+}
+
 TEST_F(ChartFrmTest, ConductivityModuleNarrowsTheMagnetometerPage) {
     Settings.UseSMP = true;
     TChartFrm& window = Show();

@@ -5,6 +5,7 @@
 
 #include "ProcedureTestSupport.h"
 
+#include "acquisition/AutoDiscCones.h"
 #include "base/TextFile.h"
 #include "model/SignalClass.h"
 
@@ -24,6 +25,17 @@ std::vector<std::string> Lines(const std::filesystem::path& path) {
     return ReadTextLines(path).value_or(std::vector<std::string>{});
 }
 
+// What the window would show at the end of each line.
+struct TRecordingAutoDiscView final : IAutoDiscView {
+    void ShowAutoDiscState(const std::string& state, const std::string& stroke) override {
+        Shown.push_back(state + "|" + stroke);
+    }
+    bool Saw(const std::string& text) const {
+        return std::find(Shown.begin(), Shown.end(), text) != Shown.end();
+    }
+    std::vector<std::string> Shown;
+};
+
 TEST(AutoDiscProcedure, DoubleConeStrokesGiveTheLogAndTheCheckFile) {
     TProcedureWorld w;
     // The tip's load cell read as the cone and as the total force.
@@ -34,6 +46,8 @@ TEST(AutoDiscProcedure, DoubleConeStrokesGiveTheLogAndTheCheckFile) {
     w.CurrentCPT.ConeInformation().ConeType = TConeType::ctDiscDoubleAuto;
     w.Port.Logger().SetCone(loggersim::TConeResponse::ForCone(w.CurrentCPT));
     w.MakeBuilt();
+    TRecordingAutoDiscView view;
+    w.Acquisition->DiscCones()->SetView(&view);
     ASSERT_NO_FATAL_FAILURE(w.RunToRecording());
     EXPECT_EQ(w.Settings.MeasuringMethod, TMeasuringMethod::mmAutoDisc);
 
@@ -44,6 +58,13 @@ TEST(AutoDiscProcedure, DoubleConeStrokesGiveTheLogAndTheCheckFile) {
     w.Time.Advance(3000);
     w.PushStopAndSave(10000);
     EXPECT_TRUE(w.Prompts.Script.Done());
+
+    // The window follows each stroke centimetre by centimetre, and shows no
+    // stroke while the rod string is pushed.
+    for (const char* shown : {"da_qc_measurement|qc 0 cm", "da_qc_measurement|qc 1 cm",
+                              "da_qc_measurement|qc 4 cm", "da_qc_toTotalChanged|", "da_qc_ToFar|"})
+        EXPECT_TRUE(view.Saw(shown)) << shown;
+    EXPECT_FALSE(view.Saw("da_qc_measurement|qc 5 cm"));
 
     const std::filesystem::path log =
         std::filesystem::path(w.CurrentCPT.FileName).replace_extension(".log");
