@@ -156,6 +156,32 @@ TEST_F(ZeroPage, LiveValuesShowDeviationInMillivoltsUnitsAndPercent) {
     EXPECT_DOUBLE_EQ(page.Dev_qc_pr, 1.0);
 }
 
+// The automated cones read one load cell on channel 1 as several signals:
+// one row, named and filled by the last of them, never a mix of two.
+TEST_F(ZeroPage, AnAutomatedConesLoadCellIsOneRow) {
+    const struct {
+        TConeType ConeType;
+        std::vector<I> Signals;
+        const char* Name;
+        const char* Deviation;
+    } cases[] = {
+        {TConeType::ctDiscDoubleAuto, {I::qc_a, I::Qt_a}, "Qt Mech.", "  1.00 kN"},
+        {TConeType::ctDiscFrictionAuto, {I::qc_a, I::Qt_a, I::fs_a}, "qc/fs", "  1.00"},
+    };
+    for (const auto& c : cases) {
+        TCpt cone{w.Context};
+        cone.ConeInformation().ConeType = c.ConeType;
+        for (I ident : c.Signals)
+            AddSignal(cone, ident, TSignalSource::ch1);
+        view.Cells.clear();
+        page.StartsdZeroValue(cone, "sdZeroValues");
+        page.ShowZeroValues(Line({20.0}));
+        EXPECT_EQ(view.Cell(0, 2), c.Name) << c.Name;
+        EXPECT_EQ(view.Cell(4, 2), c.Deviation) << c.Name;
+        EXPECT_EQ(view.Cell(0, 3), "") << c.Name;
+    }
+}
+
 TEST_F(ZeroPage, ZeroReadingBeforeTheTestStoresChecksAndCanBeAborted) {
     TSignal& qc = AddSignal(templ, I::qc, TSignalSource::ch1, 0.0);
     page.StartsdZeroValue(templ, "sdZeroValues");
