@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 namespace terravox::loggersim {
 namespace {
@@ -60,6 +62,52 @@ TEST(SimulatedDeviceFaults, GpsFaultsReachTheReceiverAsTheirNamesSay) {
     }
 }
 
+struct TModuleRun {
+    std::vector<TSMPMeasValues> Read;
+    std::size_t Discarded = 0;
+};
+
+// The program's module object reads the simulated module for `seconds`,
+// with the tests' module calibration.
+TModuleRun RunModule(TSimulatedModuleConfig config, bool split, int seconds) {
+    TManualTimeSource time;
+    TSimulatedModulePort port(time, std::move(config));
+    port.SetSplit(split);
+    TAppSettings settings;
+    TProcessContext context;
+    TSMPObject smp(context);
+    EXPECT_TRUE(smp.loadSMPcalvaluesIniFile(
+        std::filesystem::path(TERRAVOX_FIXTURES) / "calibration" / "module_smp.cal", settings));
+    CopySMPConst(settings, smp.SMPparameters);
+    TModuleRun run;
+    smp.onSMPData = [&](TSMPObject&, const TSMPMeasValues& values) { run.Read.push_back(values); };
+    port.SetBaudRate(1200);
+    port.SetFraming(port.DeviceFraming());
+    port.SetDataCallback([&](std::string_view bytes) { smp.handlecommdata(bytes); });
+    port.Open();
+    time.Advance(seconds * 1000 + 10);
+    run.Discarded = smp.DiscardedMessages;
+    return run;
+}
+
+// Read with the tests' module calibration, the built-in message is soil
+// the charts can show, not a value left of the conductivity axis.
+TEST(SimulatedDeviceFaults, TheModulesOwnMessageReadsAsPlausibleSoil) {
+    const TModuleRun run = RunModule({}, false, 3);
+    ASSERT_FALSE(run.Read.empty());
+    const TSMPMeasValues& v = run.Read.back();
+    for (const double siemensPerMetre : {v.Ctotx / 10000.0, v.Ctoty / 10000.0}) {
+        EXPECT_GE(siemensPerMetre, 0.05);
+        EXPECT_LE(siemensPerMetre, 0.3);
+    }
+    for (const double permittivity : {v.Wtotx / 10.0, v.Wtoty / 10.0}) {
+        EXPECT_GE(permittivity, 5.0);
+        EXPECT_LE(permittivity, 80.0);
+    }
+    EXPECT_GE(v.Ttot, 10.0);
+    EXPECT_LE(v.Ttot, 15.0);
+}
+
 TEST(SimulatedDeviceFaults, ModuleFaultsAreDiscardedAndSilenceIsSilent) {
     const struct {
         const char* Fault;
@@ -74,25 +122,10 @@ TEST(SimulatedDeviceFaults, ModuleFaultsAreDiscardedAndSilenceIsSilent) {
         const auto options =
             ParseModuleSimArguments({"--link", "/tmp/x", "--fault", c.Fault}, error);
         ASSERT_TRUE(options) << error;
-        TManualTimeSource time;
-        TSimulatedModulePort port(time, options->Module);
-        port.SetSplit(options->Split);
-        TAppSettings settings;
-        TProcessContext context;
-        TSMPObject smp(context);
-        ASSERT_TRUE(smp.loadSMPcalvaluesIniFile(
-            std::filesystem::path(TERRAVOX_FIXTURES) / "calibration" / "module_smp.cal", settings));
-        CopySMPConst(settings, smp.SMPparameters);
-        int messages = 0;
-        smp.onSMPData = [&](TSMPObject&, const TSMPMeasValues&) { ++messages; };
-        port.SetBaudRate(1200);
-        port.SetFraming(port.DeviceFraming());
-        port.SetDataCallback([&](std::string_view bytes) { smp.handlecommdata(bytes); });
-        port.Open();
-        time.Advance(15 * 1000 + 10);
+        const TModuleRun run = RunModule(options->Module, options->Split, 15);
         // The first message only brings the receiver in step.
-        EXPECT_EQ(messages, c.Messages - 1) << c.Fault;
-        EXPECT_EQ(smp.DiscardedMessages > 0, c.Discards) << c.Fault;
+        EXPECT_EQ(static_cast<int>(run.Read.size()), c.Messages - 1) << c.Fault;
+        EXPECT_EQ(run.Discarded > 0, c.Discards) << c.Fault;
     }
 }
 

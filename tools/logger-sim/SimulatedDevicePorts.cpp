@@ -172,10 +172,13 @@ std::string TSimulatedGpsPort::NextBurst() {
     return GpsFaults(SimulatedGga(FConfig, second) + SimulatedHdt(FConfig), FConfig.Faults, second);
 }
 
+// Worked back through the impedance calculation for the module calibration
+// of the tests (25 MHz): wet soil, about 0.14 S/m and a permittivity of 27 on
+// the upper rings, 0.05 S/m and 25 on the lower ones, 12 degrees Celsius.
 std::string SimulatedModuleMessage() {
-    return FormatSMPMessage({30512, 12044, 21577, 40211, 38000, 35120, 33001, 41200,
-                             38750, 36330, 34020, 45000, 12000, 30500, 15200, 44100,
-                             11800, 29900, 15500, 22010, 11990, 31990});
+    return FormatSMPMessage({30512, 12044, 31620, 70000, 14000, 31000, 5000,  95000,
+                             2000,  44000, 1000,  45000, 12000, 30500, 15200, 44100,
+                             11800, 29900, 15500, 33190, 11990, 31990});
 }
 
 TSimulatedModulePort::TSimulatedModulePort(ITimeSource& time, TSimulatedModuleConfig config)
