@@ -161,45 +161,37 @@ std::string ProgramUsage() {
 std::optional<TProgramOptions> ParseProgramArguments(const std::vector<std::string>& args,
                                                      std::string& error) {
     TProgramOptions options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& name = args[i];
-        if (name == "--wide") {
-            options.Logger.WideLines = true;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            error = name + " needs a value";
-            return std::nullopt;
-        }
-        const std::string& value = args[++i];
-        if (name == "--link") {
-            options.LinkPath = value;
-        } else if (name == "--replay") {
-            options.ReplayPath = value;
-        } else if (name == "--resolution") {
+    const auto flag = [&options](const std::string& name) {
+        if (name != "--wide")
+            return false;
+        options.Logger.WideLines = true;
+        return true;
+    };
+    const auto option = [&options](const std::string& name, const std::string& value,
+                                   std::string& wrong) {
+        if (name == "--resolution") {
             int resolution = 0;
             if (!TryStrToInt(value, resolution) ||
                 (resolution != kStandardResolution && resolution != kHighResolution)) {
-                error = "--resolution must be 3 or 1000";
-                return std::nullopt;
+                wrong = "--resolution must be 3 or 1000";
+                return false;
             }
             options.Logger.Resolution = resolution;
-        } else if (name == "--speed") {
+            return true;
+        }
+        if (name == "--speed") {
             double speed = 0.0;
             if (!TryStrToFloat(value, speed) || speed < 0.0 || speed > 100.0) {
-                error = "--speed must be 0 to 100 cm/s";
-                return std::nullopt;
+                wrong = "--speed must be 0 to 100 cm/s";
+                return false;
             }
             options.Logger.SpeedCmPerS = speed;
-        } else {
-            error = "unknown option " + name;
-            return std::nullopt;
+            return true;
         }
-    }
-    if (options.LinkPath.empty()) {
-        error = "--link PATH is required";
+        return false;
+    };
+    if (!WalkProgramArguments(args, options, flag, option, error))
         return std::nullopt;
-    }
     return options;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProgramArguments.h"
 #include "SimulatedLogger.h"
 
 #include <optional>
@@ -23,9 +24,7 @@ TConsoleResult RunConsoleCommand(TSimulatedLogger& logger, std::string_view line
 std::string ConsoleHelp();
 
 // Command line of the program.
-struct TProgramOptions {
-    std::string LinkPath;
-    std::string ReplayPath;
+struct TProgramOptions : TLinkOptions {
     TSimulatedLoggerConfig Logger;
 };
 

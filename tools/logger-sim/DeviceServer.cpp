@@ -2,12 +2,17 @@
 
 #include "ServerSupport.h"
 
+#include "base/DateTime.h"
 #include "base/NumberText.h"
 
 #include <array>
 #include <cerrno>
+#include <exception>
+#include <fstream>
+#include <iostream>
 #include <ostream>
 #include <poll.h>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -95,6 +100,39 @@ void TDeviceServer::Run() {
         SendPending();
     }
     Log("stopped");
+}
+
+int RunDeviceProgram(const std::vector<std::string>& args, const TDeviceProgram& program) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::cout << program.Usage << '\n';
+        return 0;
+    }
+    std::string error;
+    const TDeviceSimOptions* options = program.Parse(args, error);
+    if (options == nullptr) {
+        std::cerr << program.Name << ": " << error << '\n' << program.Usage << '\n';
+        return 2;
+    }
+    if (!options->ReplayPath.empty()) {
+        std::ifstream in(options->ReplayPath, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (!in || !program.TakeReplay(text.str())) {
+            std::cerr << program.Name << ": cannot read " << options->ReplayPath << '\n';
+            return 1;
+        }
+    }
+    try {
+        TManualTimeSource time(SystemNow());
+        const std::unique_ptr<TSimulatedSenderPort> device = program.MakeDevice(time);
+        device->SetSplit(options->Split);
+        TDeviceServer server(options->LinkPath, time, *device, std::cerr);
+        server.Run();
+    } catch (const std::exception& e) {
+        std::cerr << program.Name << ": " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace terravox::loggersim

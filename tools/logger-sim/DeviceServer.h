@@ -1,14 +1,18 @@
 #pragma once
 
+#include "DeviceSimOptions.h"
 #include "PseudoTerminal.h"
 #include "ServerSupport.h"
 #include "SimulatedDevicePorts.h"
 #include "base/ManualTimeSource.h"
 
 #include <chrono>
+#include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace terravox::loggersim {
 
@@ -47,5 +51,45 @@ private:
 };
 
 std::string FramingText(int baudRate, const TSerialFraming& framing);
+
+// A device program's start-up: --help, its options, its replay file, then
+// its device served on the link until SIGINT or SIGTERM.
+struct TDeviceProgram {
+    std::string Name;
+    std::string Usage;
+    // The options parsed; nullptr with `error` set when the arguments are wrong.
+    std::function<TDeviceSimOptions*(const std::vector<std::string>& args, std::string& error)>
+        Parse;
+    // Takes the replay file's text; false when nothing usable is in it.
+    std::function<bool(const std::string& text)> TakeReplay;
+    // The device on the program's clock.
+    std::function<std::unique_ptr<TSimulatedSenderPort>(TManualTimeSource& time)> MakeDevice;
+};
+
+// The program's exit code: 0 when stopped, 1 when the replay file or the
+// terminal failed, 2 for wrong arguments.
+int RunDeviceProgram(const std::vector<std::string>& args, const TDeviceProgram& program);
+
+// The same for a device whose options `parse` reads; the options outlive
+// the callbacks, which get them.
+template <typename TOptions>
+int RunDeviceProgram(int argc, char* argv[], std::string name, std::string usage,
+                     std::optional<TOptions> (*parse)(const std::vector<std::string>&,
+                                                      std::string&),
+                     std::function<bool(TOptions& options, const std::string& text)> takeReplay,
+                     std::function<std::unique_ptr<TSimulatedSenderPort>(const TOptions& options,
+                                                                         TManualTimeSource& time)>
+                         makeDevice) {
+    std::optional<TOptions> options;
+    return RunDeviceProgram(
+        {argv + 1, argv + argc},
+        {std::move(name), std::move(usage),
+         [&](const std::vector<std::string>& args, std::string& error) -> TDeviceSimOptions* {
+             options = parse(args, error);
+             return options ? &*options : nullptr;
+         },
+         [&](const std::string& text) { return takeReplay(*options, text); },
+         [&](TManualTimeSource& time) { return makeDevice(*options, time); }});
+}
 
 } // namespace terravox::loggersim

@@ -53,45 +53,30 @@ bool ReadDegrees(const std::string& text, double limit, double& value) {
     return TryStrToFloat(text, value, '.') && std::isfinite(value) && std::fabs(value) <= limit;
 }
 
-// Walks the NAME VALUE pairs: the options both programs take here, the
-// device's own through `own`, which answers false for an unknown name, or
-// for a wrong value with `error` set.
+// The options both programs take here, and the device's own through `own`,
+// which answers false for an unknown name, or for a wrong value with `error`
+// set.
 template <typename TOptions, typename TFaultsOf, typename E, std::size_t N, typename TOwn>
 std::optional<TOptions> ParseArguments(const std::vector<std::string>& args, TFaultsOf faultsOf,
                                        const std::array<TFaultName<E>, N>& faultNames, TOwn own,
                                        std::string& error) {
     TOptions options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& name = args[i];
-        if (i + 1 >= args.size()) {
-            error = name + " needs a value";
-            return std::nullopt;
+    const auto option = [&](const std::string& name, const std::string& value, std::string& wrong) {
+        if (name != "--fault")
+            return own(options, name, value, wrong);
+        const TFaultName<E>* fault = FindFault(faultNames, value);
+        if (fault == nullptr) {
+            wrong = "--fault must be one of " + FaultList(faultNames);
+            return false;
         }
-        const std::string& value = args[++i];
-        if (name == "--link") {
-            options.LinkPath = value;
-        } else if (name == "--replay") {
-            options.ReplayPath = value;
-        } else if (name == "--fault") {
-            const TFaultName<E>* fault = FindFault(faultNames, value);
-            if (fault == nullptr) {
-                error = "--fault must be one of " + FaultList(faultNames);
-                return std::nullopt;
-            }
-            if (fault->Fault)
-                faultsOf(options).push_back(*fault->Fault);
-            else if (value == "split")
-                options.Split = true;
-        } else if (!own(options, name, value, error)) {
-            if (error.empty())
-                error = "unknown option " + name;
-            return std::nullopt;
-        }
-    }
-    if (options.LinkPath.empty()) {
-        error = "--link PATH is required";
+        if (fault->Fault)
+            faultsOf(options).push_back(*fault->Fault);
+        else if (value == "split")
+            options.Split = true;
+        return true;
+    };
+    if (!WalkProgramArguments(args, options, nullptr, option, error))
         return std::nullopt;
-    }
     return options;
 }
 

@@ -2,6 +2,7 @@
 
 // Command lines of the GPS and module simulator programs.
 
+#include "ProgramArguments.h"
 #include "SimulatedDevicePorts.h"
 
 #include <optional>
@@ -10,17 +11,16 @@
 
 namespace terravox::loggersim {
 
-struct TGpsSimOptions {
-    std::string LinkPath;
-    std::string ReplayPath;
+// What both device programs take: a link, a replay file, split pieces.
+struct TDeviceSimOptions : TLinkOptions {
     bool Split = false;
+};
+
+struct TGpsSimOptions : TDeviceSimOptions {
     TSimulatedGpsConfig Gps;
 };
 
-struct TModuleSimOptions {
-    std::string LinkPath;
-    std::string ReplayPath;
-    bool Split = false;
+struct TModuleSimOptions : TDeviceSimOptions {
     TSimulatedModuleConfig Module;
 };
 
