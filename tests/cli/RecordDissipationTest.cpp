@@ -104,6 +104,34 @@ TEST_F(RecordDissipation, ATestInClayIsReadBackByInfoAndDump) {
     EXPECT_EQ(missing.ErrLinesAfter("terravox-cli dump: ").size(), 1u);
 }
 
+// A profile's hold lines are what the held cone reads, one per line, the
+// last repeated: u steps down a thousandth of a MPa per line to 0.45 MPa.
+TEST_F(RecordDissipation, AProfilesHoldLinesAreTheTestsSamples) {
+    std::string profile = testing::kQuietZero + testing::kThreeLines;
+    for (int step = 0; step <= 50; ++step)
+        profile += "hold: 200100|10000|" + std::to_string(50100 - 100 * step) +
+                   "|0|0|0|50000|0|30|0|0|0|\n";
+    const testing::TCliRun run =
+        Record({"--sim-profile", World.WriteProfile(profile).string(), "--diss-at", "0.02",
+                "--diss-seconds", "30", "--info", "Soundingnr=23"});
+    ASSERT_EQ(run.Code, ExitOk) << run.Err;
+    const testing::TCliRun dump = testing::RunCliCaptured({"dump", "--diss", World.Tvo("23")});
+    ASSERT_EQ(dump.Code, ExitOk) << dump.Err;
+    const auto rows = DumpRows(dump.Out);
+    ASSERT_GE(rows.size(), 25u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const double thousandths = rows[i].second * 1000.0;
+        EXPECT_NEAR(thousandths, std::round(thousandths), 1e-6) << i;
+        EXPECT_LE(rows[i].second, 0.5 + 1e-9) << i;
+        EXPECT_GE(rows[i].second, 0.45 - 1e-9) << i;
+        if (i > 0) {
+            EXPECT_LE(rows[i].second, rows[i - 1].second) << i;
+        }
+    }
+    EXPECT_LT(rows[1].second, rows[0].second);
+    EXPECT_NEAR(rows.back().second, 0.45, 1e-9);
+}
+
 TEST_F(RecordDissipation, ATestThatCannotRunIsSaidOnceAndTheSoundingIsSaved) {
     const testing::TCliRun run =
         Record({"--until-length", "0.3", "--diss-at", "0.5", "--info", "Soundingnr=22"});

@@ -146,11 +146,15 @@ std::vector<int> DumpedDissipationSeconds(const fs::path& file) {
     return seconds;
 }
 
+// A recording in real time that holds for a long dissipation test at 2 cm.
+TChildProcess RecordIntoADissipationTest(const TRecordWorld& world, const std::string& test) {
+    return Record(world, {"--port", "sim", "--info", "Soundingnr=" + test, "--diss-at", "0.02",
+                          "--diss-seconds", "600"});
+}
+
 TEST(RecordProcess, KilledDuringADissipationTestLeavesEveryStoredSampleOnDisk) {
     const TRecordWorld world("killdiss");
-    TChildProcess record = Record(world, {"--port", "sim", "--info", "Soundingnr=5", "--diss-at",
-                                          "0.02", "--diss-seconds", "600"});
-    ASSERT_TRUE(record.Started());
+    TChildProcess record = RecordIntoADissipationTest(world, "5");
     ASSERT_TRUE(record.WaitForReport("state sdPP\n", 60s)) << record.Err;
     const auto started = TClock::now();
     std::random_device seed;
@@ -173,6 +177,29 @@ TEST(RecordProcess, KilledDuringADissipationTestLeavesEveryStoredSampleOnDisk) {
         EXPECT_GE(stored[i], static_cast<int>(i));
         EXPECT_LE(stored[i], static_cast<int>(i) + 1);
     }
+}
+
+// An interrupt during a dissipation test ends the test first, as "Stop diss"
+// does, then the sounding; the test is kept with the sounding.
+TEST(RecordProcess, InterruptedDuringADissipationTestEndsTheTestThenTheSounding) {
+    const TRecordWorld world("intdiss");
+    TChildProcess record = RecordIntoADissipationTest(world, "6");
+    ASSERT_TRUE(record.WaitForReport("state sdPP\n", 60s)) << record.Err;
+    std::this_thread::sleep_for(2500ms);
+    record.Signal(SIGINT);
+
+    ASSERT_EQ(record.WaitForExit(90s), 0) << record.Err;
+    const std::size_t stopDiss = record.Err.find("A dissipation test is currently in progress.");
+    const std::size_t stopCpt = record.Err.find("Are you sure you want to stop? Yes/No -> Yes\n");
+    ASSERT_NE(stopDiss, std::string::npos) << record.Err;
+    ASSERT_NE(stopCpt, std::string::npos) << record.Err;
+    EXPECT_LT(stopDiss, stopCpt);
+    // Back to recording after the test, before the stop.
+    const std::size_t afterTest = record.Err.find("\nstate ", record.Err.find("state sdPP\n"));
+    const std::string started = "\nstate sdStarted\n";
+    EXPECT_EQ(record.Err.substr(afterTest, started.size()), started) << record.Err;
+    EXPECT_NE(record.Err.find("state sdEnd\nstate sdIdle\n"), std::string::npos) << record.Err;
+    EXPECT_GE(DumpedDissipationSeconds(world.Tvo("6")).size(), 2u);
 }
 
 TEST(RecordProcess, SigtermEndsTheSoundingThroughTheWholeEndOfTest) {

@@ -3,6 +3,7 @@
 #include "../model/CptTestSupport.h"
 #include "acquisition/DissipationTests.h"
 #include "base/NumberText.h"
+#include "files/BrontixWrite.h"
 #include "files/TVXLogFile_Import.h"
 #include "model/ConeInformation.h"
 #include "model/LoggerProfiles.h"
@@ -128,21 +129,37 @@ TEST(DissipationTest, ACreepingConeAddsAtMostOneDepthSamplePerLine) {
     }
 }
 
-TEST(DissipationTest, AFailingRawLogIsReportedOnceAndTheOtherOutputsGoOn) {
-    THandWorld w;
-    w.Diagnostics.ExpectErrors();
-    // A folder where the log should be: it cannot be written, by anyone.
-    fs::create_directories(w.Folder / "A_7.D01.GEF.log");
-    ASSERT_NO_FATAL_FAILURE(w.Start());
-    w.FeedStep(13);
-    const std::optional<std::string> warning = w.Tests.TakeWriteWarning();
-    ASSERT_TRUE(warning);
-    EXPECT_NE(warning->find("raw log"), std::string::npos);
-    EXPECT_FALSE(w.Tests.TakeWriteWarning());
-    EXPECT_EQ(w.Diagnostics.Of(TDiagnosticLevel::dlError).size(), 4u);
-    EXPECT_EQ(ReadTextLines(w.Test().PPDFileName)->size(), 2u + 4u);
-    EXPECT_EQ(w.Test().SampleCount(), 4u);
-    EXPECT_EQ(w.Window.Diss.Points.size(), 13u);
+TEST(DissipationTest, AFailingOutputIsReportedOnceAndTheOtherOutputsGoOn) {
+    const struct {
+        const char* Blocked; // a folder where this file should be: nobody can write it
+        const char* Warned;
+        std::size_t Errors; // one per failed write: the raw log per stored sample, the BRX
+                            // file at the start and per sample it has a line for
+    } cases[] = {{"A_7.D01.GEF.log", "raw log", 4u}, {"A_7_RAW.BRX", "BRX", 4u}};
+    for (const auto& c : cases) {
+        THandWorld w;
+        w.Diagnostics.ExpectErrors();
+        TBrxFiles brx(w.Rig.Settings);
+        TDissipationTests tests{
+            {w.Rig.Prompts, w.Rig.Time, w.Rig.Context, w.Rig.Settings, &brx, nullptr}};
+        w.Window.Sounding.OutputFileTypeSet = {TCPTFileType::TVX, TCPTFileType::BRONTIX};
+        fs::create_directories(w.Folder / c.Blocked);
+        w.Rig.Prompts.Expect(TPromptKind::pkConfirmation, TDissipationTests::StartQuestion(),
+                             TPromptButton::pbOk);
+        ASSERT_TRUE(tests.StartDissButtonClick({w.Window, w.Rig.Depth, w.Rig.Link, nullptr}));
+        for (int i = 0; i < 13; ++i) {
+            tests.HandlePPDigtiserLine(THandWorld::Line(4000, 500));
+            w.Rig.Time.Advance(250);
+        }
+        const std::optional<std::string> warning = tests.TakeWriteWarning();
+        ASSERT_TRUE(warning) << c.Blocked;
+        EXPECT_NE(warning->find(c.Warned), std::string::npos) << *warning;
+        EXPECT_FALSE(tests.TakeWriteWarning()) << c.Blocked;
+        EXPECT_EQ(w.Diagnostics.Of(TDiagnosticLevel::dlError).size(), c.Errors) << c.Blocked;
+        EXPECT_EQ(ReadTextLines(tests.CurrentPPD()->PPDFileName)->size(), 2u + 4u) << c.Blocked;
+        EXPECT_EQ(tests.CurrentPPD()->SampleCount(), 4u) << c.Blocked;
+        EXPECT_EQ(w.Window.Diss.Points.size(), 13u) << c.Blocked;
+    }
 }
 
 // ---- Through the procedure, with the files as the program writes them ----
