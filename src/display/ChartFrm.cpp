@@ -266,7 +266,8 @@ void TChartFrm::LayoutMagPage() {
     MatchCurrentPage(*FPageControl, *FMag->Page);
     const int W = FMag->Page->width();
     const TMagColumns columns = MagColumnLayout(FMagLayout, W);
-    PlaceChartPage(*FMag, {columns.begin(), columns.end()}, LengthSpeedFontPoints(width()));
+    PlaceChartPage(*FMag, {columns.begin(), columns.end()}, LengthSpeedFontPoints(width()),
+                   FMagLayout == TMagLayoutCase::mlConductivity);
 }
 
 int TChartFrm::LengthSpeedFontSize() const {

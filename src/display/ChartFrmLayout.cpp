@@ -108,7 +108,8 @@ int LengthSpeedFontPoints(int clientWidth) {
 }
 
 TBottomPanelLayout BottomPanelLayout(const TLayoutColumn& first, const TLayoutColumn& second,
-                                     const TLayoutColumn& third, int width, int height) {
+                                     const TLayoutColumn& third, int width, int height,
+                                     bool shareRoom) {
     const int W = width;
     const int H = height;
     // Hidden columns take no room, whatever width they had before. The third
@@ -129,6 +130,17 @@ TBottomPanelLayout BottomPanelLayout(const TLayoutColumn& first, const TLayoutCo
     const auto clipped = [limit](int left, int top, int w, int h) {
         return TLayoutRect{left, top, std::clamp(limit - left, 0, w), h};
     };
+    if (shareRoom) {
+        const int room = std::max(limit, 0);
+        const int half = room / 2;
+        const int speed = (room - half) / 2;
+        layout.LengthPanel = {0, 0, half, panelHeight};
+        layout.Grid1 = {0, panelHeight, half, gridHeight};
+        layout.SpeedPanel = {half, 0, speed, panelHeight};
+        layout.ThirdPanel = {half + speed, 0, room - half - speed, panelHeight};
+        layout.Grid2 = {half, panelHeight, room - half, gridHeight};
+        return layout;
+    }
     layout.LengthPanel = clipped(0, 0, firstWidth, panelHeight);
     layout.Grid1 = clipped(0, panelHeight, firstWidth, gridHeight);
     layout.SpeedPanel = clipped(firstWidth, 0, secondWidth, panelHeight);

@@ -69,8 +69,13 @@ struct TBottomPanelLayout {
     TLayoutRect Grid1;
     TLayoutRect Grid2;
 };
+// `shareRoom` (the conductivity page, whose two wide columns leave the second
+// grid only what the gauges do not take): the two grids share the room left
+// of the gauges evenly, the length panel over the first, the speed and third
+// value panels over the second.
 TBottomPanelLayout BottomPanelLayout(const TLayoutColumn& first, const TLayoutColumn& second,
-                                     const TLayoutColumn& third, int width, int height);
+                                     const TLayoutColumn& third, int width, int height,
+                                     bool shareRoom = false);
 
 // A value-axis range preset for a chart.
 struct TAxisRange {

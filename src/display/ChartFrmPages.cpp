@@ -145,7 +145,7 @@ void BuildChartPage(QWidget& page, const std::vector<TDepthChart*>& charts,
 }
 
 void PlaceChartPage(TChartPageWidgets& widgets, const std::vector<TLayoutColumn>& columns,
-                    int fontPoints) {
+                    int fontPoints, bool shareRoom) {
     const int areaHeight = widgets.ChartArea->height();
     for (std::size_t i = 0; i < columns.size() && i < widgets.Columns.size(); ++i) {
         QWidget* column = widgets.Columns[i];
@@ -158,7 +158,7 @@ void PlaceChartPage(TChartPageWidgets& widgets, const std::vector<TLayoutColumn>
     };
     const QRect client = widgets.Bottom->contentsRect();
     const TBottomPanelLayout bottom =
-        BottomPanelLayout(at(0), at(1), at(2), client.width(), client.height());
+        BottomPanelLayout(at(0), at(1), at(2), client.width(), client.height(), shareRoom);
     widgets.Compass->setGeometry(ToQRect(bottom.Compass));
     widgets.Dial->setGeometry(ToQRect(bottom.Dial));
     widgets.Length->setGeometry(ToQRect(bottom.LengthPanel));

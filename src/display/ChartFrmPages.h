@@ -65,7 +65,8 @@ struct TChartFrm::TMagPageWidgets : TChartPageWidgets {
 void BuildChartPage(QWidget& page, const std::vector<TDepthChart*>& charts,
                     const TChartPageNames& names, TChartPageWidgets& widgets);
 // Places the columns and bottom-panel controls for the page's width.
+// `shareRoom` as for BottomPanelLayout.
 void PlaceChartPage(TChartPageWidgets& widgets, const std::vector<TLayoutColumn>& columns,
-                    int fontPoints);
+                    int fontPoints, bool shareRoom = false);
 
 } // namespace terravox

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace terravox {
 namespace {
 
@@ -135,6 +137,24 @@ TEST(ChartFrmLayout, BottomPanelPlacesGaugesFromTheRightAndPanelsUnderColumns) {
         EXPECT_EQ(hb.ThirdPanel.Left, k.First.Width + k.Second.Width) << k.Name;
         EXPECT_EQ(hb.ThirdPanel.Width, k.Second.Width) << k.Name;
         EXPECT_EQ(hb.Grid2.Width, 2 * k.Second.Width) << k.Name;
+    }
+}
+
+// The conductivity page's two wide columns would leave the second grid only
+// what the gauges do not take; the grids share that room evenly instead.
+TEST(ChartFrmLayout, TheConductivityPageSharesTheRoomLeftOfTheGaugesBetweenItsGrids) {
+    for (const int W : {1024, 1600}) {
+        const TMagColumns ec = MagColumnLayout(TMagLayoutCase::mlConductivity, W);
+        const TBottomPanelLayout b = BottomPanelLayout(ec[0], ec[1], ec[2], W, 146, true);
+        const int room = b.ModuleIndicator.Left - 2;
+        EXPECT_EQ(b.Grid1.Left, 0) << W;
+        EXPECT_EQ(b.Grid2.Left, b.Grid1.Width) << W;
+        EXPECT_EQ(b.Grid2.Left + b.Grid2.Width, room) << W;
+        EXPECT_LE(std::abs(b.Grid1.Width - b.Grid2.Width), 1) << W;
+        EXPECT_EQ(b.LengthPanel.Width, b.Grid1.Width) << W;
+        EXPECT_EQ(b.SpeedPanel.Left, b.Grid2.Left) << W;
+        EXPECT_GT(b.ThirdPanel.Width, 0) << W;
+        EXPECT_EQ(b.ThirdPanel.Left + b.ThirdPanel.Width, room) << W;
     }
 }
 

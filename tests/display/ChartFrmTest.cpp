@@ -24,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -142,7 +143,9 @@ TEST_F(ChartFrmTest, AutomatedConeStrokeShowsInTheFrictionRatioColumn) {
 
 TEST_F(ChartFrmTest, ConductivityModuleNarrowsTheMagnetometerPage) {
     Settings.UseSMP = true;
-    TChartFrm& window = Show();
+    Settings.ConeFileNamePath = "/instruments/demo_cone.cal";
+    Settings.ModuleFileNamePath = "/instruments/module_smp.cal";
+    TChartFrm& window = Show(1024, 768);
     AddRaw(window.ASounding(), TSignalIdent::qc, TSignalSource::ch1);
     window.PrepareForCone(window.ASounding());
     window.ShowPage(TChartPage::cpMagnetometer);
@@ -151,6 +154,10 @@ TEST_F(ChartFrmTest, ConductivityModuleNarrowsTheMagnetometerPage) {
     EXPECT_EQ(window.ColumnGeometry(TDepthChartId::MagXChart).width(),
               MagColumnLayout(TMagLayoutCase::mlConductivity, W)[0].Width);
     EXPECT_FALSE(window.ColumnVisible(TDepthChartId::MagZChart));
+    // The second grid is shown whole, not cut off beside the gauges.
+    const auto* grid = window.findChild<QTableWidget*>(QStringLiteral("CPTInfo2PageMagStringGrid"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
     EXPECT_EQ(window.MagTabCaption(), "Conductivity");
     EXPECT_TRUE(window.PageControl().isTabVisible(6));
     EXPECT_FALSE(window.PageControl().isTabVisible(3));
