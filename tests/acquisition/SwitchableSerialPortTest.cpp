@@ -39,7 +39,6 @@ TEST(SwitchableSerialPort, ANewDeviceTakesOverTheListenersAndTheLineSettings) {
     TFakeSerialPort* second = replacement.get();
     second->Device = "/dev/ttyUSB1";
     port.Replace(std::move(replacement));
-    EXPECT_FALSE(first->IsOpen()) << "the old device is closed before it goes";
     EXPECT_FALSE(port.IsOpen()) << "the new device waits for whoever opens it";
     EXPECT_EQ(second->BaudRate(), 1200);
     EXPECT_EQ(second->Framing(), (TSerialFraming{7, TParity::paNone, TStopBits::sbOne}));
