@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -218,16 +219,25 @@ TDateTime ExtractDateTime(std::string_view text, TDateTime now) {
 TDateTime SystemNow() {
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
+    // The local calendar of the last second asked for: samples added in a
+    // burst share it, and the time zone conversion is the costly part.
+    thread_local std::time_t cachedSeconds = 0;
+    thread_local std::optional<std::tm> cachedLocal;
+    if (!cachedLocal || cachedSeconds != seconds) {
+        std::tm local{};
 #ifdef _WIN32
-    if (localtime_s(&local, &seconds) != 0) {
-        return 0;
-    }
+        const bool converted = localtime_s(&local, &seconds) == 0;
 #else
-    if (localtime_r(&seconds, &local) == nullptr) {
-        return 0;
-    }
+        const bool converted = localtime_r(&seconds, &local) != nullptr;
 #endif
+        if (!converted) {
+            cachedLocal.reset();
+            return 0;
+        }
+        cachedSeconds = seconds;
+        cachedLocal = local;
+    }
+    const std::tm& local = *cachedLocal;
     const auto sinceEpoch =
         std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
     const auto millisecond = static_cast<int>(((sinceEpoch % 1000) + 1000) % 1000);

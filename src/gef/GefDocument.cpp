@@ -85,7 +85,18 @@ void TGefDocument::SetRecord(std::string_view keyword, std::vector<std::string> 
         const auto found = FRecords.find(upper);
         index = found == FRecords.end() ? 1 : found->second.rbegin()->first + 1;
     }
+    const bool columnVoid = upper == "COLUMNVOID";
     FRecords[std::move(upper)][index] = TGefRecord{std::move(fields), line};
+    if (columnVoid)
+        NoteColumnVoid(index);
+}
+
+void TGefDocument::NoteColumnVoid(std::int64_t column) {
+    const auto value = FieldNumber("COLUMNVOID", column, 1);
+    if (value)
+        FColumnVoids[column] = *value;
+    else
+        FColumnVoids.erase(column);
 }
 
 const TGefRecord* TGefDocument::FindRecord(std::string_view keyword, std::int64_t index) const {
@@ -116,6 +127,8 @@ void TGefDocument::RemoveRecord(std::string_view keyword, std::int64_t index) {
             FRecords.erase(found);
         }
     }
+    if (EqualsNoCase(keyword, "COLUMNVOID"))
+        FColumnVoids.erase(index);
 }
 
 std::optional<std::string> TGefDocument::FieldText(std::string_view keyword, std::int64_t index,
@@ -332,10 +345,11 @@ std::string TGefDocument::get_columninfo_name(int column) const {
 }
 
 bool TGefDocument::get_columnvoid_flag(int column) const {
-    return FieldNumber("COLUMNVOID", column, 1).has_value();
+    return FColumnVoids.contains(column);
 }
 double TGefDocument::get_columnvoid(int column) const {
-    return FieldNumber("COLUMNVOID", column, 1).value_or(GefDefaultVoid);
+    const auto found = FColumnVoids.find(column);
+    return found != FColumnVoids.end() ? found->second : GefDefaultVoid;
 }
 
 bool TGefDocument::get_firstscan_flag() const {
@@ -371,7 +385,10 @@ double TGefDocument::get_data(int column, int row) const {
 
 bool TGefDocument::is_void(int column, int row) const {
     const double value = Cell(column, row);
-    return std::isnan(value) || (get_columnvoid_flag(column) && value == get_columnvoid(column));
+    if (std::isnan(value))
+        return true;
+    const auto found = FColumnVoids.find(column);
+    return found != FColumnVoids.end() && value == found->second;
 }
 
 bool TGefDocument::get_reportcode_flag() const {

@@ -189,6 +189,9 @@ private:
     int IntField(std::string_view keyword, std::int64_t index, std::size_t field) const;
     std::string TextField(std::string_view keyword, std::int64_t index, std::size_t field) const;
     double Cell(int column, int row) const; // NaN when unset or outside
+    // Keeps the number of a COLUMNVOID record, which every cell is compared
+    // with, parsed once.
+    void NoteColumnVoid(std::int64_t column);
 
     TRecords FRecords;
     int FColumns = 0;
@@ -196,6 +199,8 @@ private:
     // Per column, per row; NaN marks an unset cell, and a column may be
     // shorter than FRows (the rest unset).
     std::vector<std::vector<double>> FData;
+    // The COLUMNVOID records that hold a number, by column.
+    std::map<std::int64_t, double> FColumnVoids;
 };
 
 // A new, empty document; free_gef ends it. Documents are independent, so

@@ -99,6 +99,32 @@ TEST(GefWriterTest, DeclaredVoidIsWrittenForUnsetAndEqualCells) {
               std::string::npos);
 }
 
+// A cell is void by its column's COLUMNVOID record as it stands now: set,
+// replaced, given no number, or removed.
+TEST(GefWriterTest, VoidCellsFollowTheColumnVoidRecord) {
+    TGefDocument doc;
+    doc.set_columninfo(1, "m", "penetration length", 1);
+    doc.set_data(1, 1, 9999.0);
+    doc.set_data(1, 2, -1.0);
+    EXPECT_FALSE(doc.is_void(1, 1));
+    doc.set_columnvoid(1, 9999.0);
+    EXPECT_TRUE(doc.is_void(1, 1));
+    EXPECT_FALSE(doc.is_void(1, 2));
+    doc.SetRecord("columnvoid", {"1", "-1.000"});
+    EXPECT_FALSE(doc.is_void(1, 1));
+    EXPECT_TRUE(doc.is_void(1, 2));
+    EXPECT_EQ(doc.get_columnvoid(1), -1.0);
+    doc.SetRecord("COLUMNVOID", {"1", "none"});
+    EXPECT_FALSE(doc.get_columnvoid_flag(1));
+    EXPECT_FALSE(doc.is_void(1, 2));
+    doc.set_columnvoid(1, 9999.0);
+    doc.RemoveRecord("ColumnVoid", 1);
+    EXPECT_FALSE(doc.get_columnvoid_flag(1));
+    EXPECT_FALSE(doc.is_void(1, 1));
+    // An unset cell is void whatever the record says.
+    EXPECT_TRUE(doc.is_void(1, 3));
+}
+
 TEST(GefWriterTest, ColumnWithoutInformationIsAnError) {
     TGefDocument doc;
     doc.init_gef_for_editing(2, 1);
