@@ -175,15 +175,21 @@ TValueRange DissipationWheelRange(TValueRange present, int delta) {
     return Scaled(present, delta <= 0 ? ScaleFactor : 1.0 / ScaleFactor, false);
 }
 
-double NiceTickStep(double span) {
-    if (!std::isfinite(span) || span <= 0.0)
+double NiceTickStep(double span, int maxDivisions) {
+    if (!std::isfinite(span) || span <= 0.0 || maxDivisions < 1)
         return 0.0;
-    const double raw = span / 5.0;
+    const double raw = span / maxDivisions;
     const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
     for (double factor : {1.0, 2.0, 5.0})
         if (raw <= factor * magnitude * (1.0 + 1e-9))
             return factor * magnitude;
     return 10.0 * magnitude;
+}
+
+int TickDivisionsFor(double pixels, double labelPixels) {
+    if (!std::isfinite(pixels) || !(labelPixels > 0.0))
+        return 5;
+    return std::clamp(static_cast<int>(pixels / labelPixels), 1, 5);
 }
 
 int TickDecimals(double step) {

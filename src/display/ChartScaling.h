@@ -88,9 +88,13 @@ TValueRange FollowLeftAxis(TValueRange present, double value);
 TValueRange DissipationWheelRange(TValueRange present, int delta);
 
 // The distance between the grid lines of an axis spanning `span`: 1, 2 or 5
-// times a power of ten, giving about five to ten divisions; 0 for an empty or
-// unusable span. `TickDecimals` is how many decimals its labels need.
-double NiceTickStep(double span);
+// times a power of ten, giving at most `maxDivisions` divisions (and more
+// than a third of that); 0 for an empty or unusable span. `TickDecimals` is
+// how many decimals its labels need.
+double NiceTickStep(double span, int maxDivisions = 5);
+// How many divisions an axis of `pixels` length has room for when each label
+// needs `labelPixels`: at least one, at most five.
+int TickDivisionsFor(double pixels, double labelPixels);
 int TickDecimals(double step);
 
 // A point of a depth chart: the value across, the length down.

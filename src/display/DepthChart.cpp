@@ -33,10 +33,17 @@ TColor ConeSeriesColor(TDepthChartId id) {
 }
 
 // Grid lines at round values, so that every label names the depth or value
-// its line stands at (a fixed count of lines put them at 1.25 m, labelled 1.3).
-void FollowWithRoundTicks(QValueAxis& axis) {
-    const auto apply = [&axis](qreal minimum, qreal maximum) {
-        const double step = NiceTickStep(maximum - minimum);
+// its line stands at (a fixed count of lines put them at 1.25 m, labelled 1.3),
+// and no more of them than the axis has room to label: a narrow chart's
+// labels were cut to "…".
+void FollowWithRoundTicks(QValueAxis& axis, QChart& chart, Qt::Orientation orientation) {
+    // Room for a label such as "12.50" across, and a line of text upright.
+    const double labelPixels = orientation == Qt::Horizontal ? 48.0 : 24.0;
+    const auto apply = [&axis, &chart, orientation, labelPixels] {
+        const QRectF area = chart.plotArea();
+        const double pixels = orientation == Qt::Horizontal ? area.width() : area.height();
+        const int divisions = pixels > 0.0 ? TickDivisionsFor(pixels, labelPixels) : 5;
+        const double step = NiceTickStep(axis.max() - axis.min(), divisions);
         if (step <= 0.0)
             return;
         axis.setTickAnchor(0.0);
@@ -44,8 +51,9 @@ void FollowWithRoundTicks(QValueAxis& axis) {
         axis.setLabelFormat(QStringLiteral("%.%1f").arg(TickDecimals(step)));
     };
     axis.setTickType(QValueAxis::TicksDynamic);
-    apply(axis.min(), axis.max());
+    apply();
     QObject::connect(&axis, &QValueAxis::rangeChanged, &axis, apply);
+    QObject::connect(&chart, &QChart::plotAreaChanged, &axis, apply);
 }
 
 } // namespace
@@ -148,8 +156,8 @@ TDepthChart::TDepthChart(TDepthChartId id, QWidget* parent) : QChartView(parent)
     FDepthAxis->setRange(0.0, 5.0);
     chart->addAxis(FValueAxis, Qt::AlignTop);
     chart->addAxis(FDepthAxis, Qt::AlignLeft);
-    FollowWithRoundTicks(*FValueAxis);
-    FollowWithRoundTicks(*FDepthAxis);
+    FollowWithRoundTicks(*FValueAxis, *chart, Qt::Horizontal);
+    FollowWithRoundTicks(*FDepthAxis, *chart, Qt::Vertical);
 
     std::vector<TColor> seriesColors;
     if (IsConeChart(id))

@@ -220,5 +220,18 @@ TEST(ChartScaling, GridLinesAtRoundValues) {
         EXPECT_EQ(NiceTickStep(unusable), 0.0) << unusable;
 }
 
+TEST(ChartScaling, FewerGridLinesWhereTheAxisHasNoRoomForTheirLabels) {
+    // A narrow sleeve-friction chart: 150 pixels hold three labels of 48.
+    EXPECT_EQ(TickDivisionsFor(150.0, 48.0), 3);
+    EXPECT_NEAR(NiceTickStep(0.25, 3), 0.1, 1e-12);
+    EXPECT_NEAR(NiceTickStep(0.25), 0.05, 1e-12);
+    EXPECT_EQ(TickDivisionsFor(20.0, 48.0), 1);
+    EXPECT_EQ(TickDivisionsFor(2000.0, 48.0), 5);
+    // Any span and room: never more divisions than there is room for.
+    for (double span : {0.07, 0.25, 1.0, 3.3, 18.18, 250.0})
+        for (int room = 1; room <= 5; ++room)
+            EXPECT_LE(span / NiceTickStep(span, room), room + 1e-9) << span << " in " << room;
+}
+
 } // namespace
 } // namespace terravox
