@@ -6,6 +6,8 @@
 #include "acquisition/GpsPosition.h"
 #include "acquisition/SoundingProcedure.h"
 #include "acquisition/USBDriveCheck.h"
+#include "acquisition/WorkLogs.h"
+#include "base/TimeSource.h"
 #include "files/BrontixWrite.h"
 #include "files/GefRoutines.h"
 #include "files/TVXLegacyFiles.h"
@@ -82,6 +84,10 @@ TAcquisition::TAcquisition(TAcquisitionSetup setup) {
     if (seams.Optional.Brx == nullptr) {
         FBrx = std::make_unique<TBrxFiles>(seams.Settings);
         seams.Optional.Brx = FBrx.get();
+    }
+    if (seams.Optional.Logs == nullptr) {
+        FLogs = std::make_unique<TWorkLogs>(seams.Settings, seams.Time, seams.Context);
+        seams.Optional.Logs = FLogs.get();
     }
     if (seams.Optional.Dissipation == nullptr) {
         FDissipation = std::make_unique<TDissipationTests>(

@@ -21,6 +21,7 @@ class TDissipationTests;
 class TGpsPort;
 class TSoundingProcedure;
 class TUSBDriveCheck;
+class TWorkLogs;
 
 struct TAcquisitionSetup {
     // What the caller provides: devices, views, prompts, settings and the
@@ -61,6 +62,9 @@ public:
     TUSBDriveCheck* USBDrives() { return FUSBDrives.get(); }
     // The builder's own disc-cone machines; nullptr when the caller gave its own.
     TAutoDiscCones* DiscCones() { return FDiscCones.get(); }
+    // The builder's own logs (ClearToday_log for the media copy); nullptr
+    // when the caller gave its own.
+    TWorkLogs* Logs() { return FLogs.get(); }
 
 private:
     std::unique_ptr<TGpsPort> FGps;
@@ -70,6 +74,7 @@ private:
     std::unique_ptr<IGefExport> FGef;
     std::unique_ptr<ILegacyTvxFiles> FLegacyTvx;
     std::unique_ptr<IBrxFiles> FBrx;
+    std::unique_ptr<TWorkLogs> FLogs;
     std::unique_ptr<TDissipationTests> FDissipation;
     std::unique_ptr<TUSBDriveCheck> FUSBDrives;
     std::unique_ptr<TAutoDiscCones> FDiscCones;
