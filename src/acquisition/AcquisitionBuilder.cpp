@@ -8,6 +8,7 @@
 #include "acquisition/USBDriveCheck.h"
 #include "acquisition/WorkLogs.h"
 #include "base/TimeSource.h"
+#include "files/BackupCPTFile.h"
 #include "files/BrontixWrite.h"
 #include "files/GefRoutines.h"
 #include "files/TVXLegacyFiles.h"
@@ -106,6 +107,10 @@ TAcquisition::TAcquisition(TAcquisitionSetup setup) {
     if (seams.Optional.DiscCones == nullptr) {
         FDiscCones = std::make_unique<TAutoDiscCones>(seams.Context, seams.Settings);
         seams.Optional.DiscCones = FDiscCones.get();
+    }
+    if (seams.Optional.Backup == nullptr) {
+        FBackup = std::make_unique<TCptBackupFile>(seams.Context);
+        seams.Optional.Backup = FBackup.get();
     }
     FProcedure = std::make_unique<TSoundingProcedure>(seams);
 }

@@ -75,6 +75,7 @@ private:
     std::unique_ptr<ILegacyTvxFiles> FLegacyTvx;
     std::unique_ptr<IBrxFiles> FBrx;
     std::unique_ptr<TWorkLogs> FLogs;
+    std::unique_ptr<IBackupFile> FBackup;
     std::unique_ptr<TDissipationTests> FDissipation;
     std::unique_ptr<TUSBDriveCheck> FUSBDrives;
     std::unique_ptr<TAutoDiscCones> FDiscCones;

@@ -217,11 +217,6 @@ void TAutoDiscCones::InitDiscStateMachine(TMeasuringMethod method) {
         InitAutoDiscontinuousFric();
 }
 
-void TAutoDiscCones::WriteBackupHeader(const TCpt& /*ASounding*/) {
-    // The backup file has its own writer; until it exists there is no header
-    // to write.
-}
-
 void TAutoDiscCones::WriteCheckFile(const TCpt& ASounding) {
     CreateExcelFile(ASounding, ASounding.FileName + ".chk");
 }

@@ -82,7 +82,6 @@ public:
 
     // ---- IDiscConeMachines ----
     void InitDiscStateMachine(TMeasuringMethod method) override;
-    void WriteBackupHeader(const TCpt& ASounding) override;
     void WriteCheckFile(const TCpt& ASounding) override;
     IDiscConeDepth& DepthSteps() override { return *this; }
     void DigitiserReset(const TDigitiserDepth& depth) override;

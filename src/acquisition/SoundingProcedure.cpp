@@ -208,8 +208,8 @@ void TSoundingProcedure::ShowCalFileDamagedOnce() {
 }
 
 // The line handler cannot show a box: a sounding file that stopped taking
-// records is reported here, once per episode, and a dissipation test's file
-// that failed once per test.
+// records is reported here, once per episode, a dissipation test's file
+// that failed once per test, and the backup file once per sounding.
 void TSoundingProcedure::ShowSoundingFileWarning() {
     if (FStepRunning)
         return;
@@ -218,6 +218,8 @@ void TSoundingProcedure::ShowSoundingFileWarning() {
         warning = FSoundingFile->TakeWriteWarning();
     if (!warning && FSeams.Optional.Dissipation != nullptr)
         warning = FSeams.Optional.Dissipation->TakeWriteWarning();
+    if (!warning && FSeams.Optional.Backup != nullptr)
+        warning = FSeams.Optional.Backup->TakeWriteWarning();
     if (!warning)
         return;
     const TScopedFlag showing(FStepRunning);
@@ -619,8 +621,12 @@ void TSoundingProcedure::OpenOutputs(TCpt& sounding) {
         if (FSeams.Settings.DepthStart == TDepthStart::dsPreDrillDepth && !autoDisc &&
             optional.LegacyTvx != nullptr)
             optional.LegacyTvx->AddZeroLinesToOneFile(sounding);
-        if (coneType == TConeType::ctDiscFrictionAuto && optional.DiscCones != nullptr)
-            optional.DiscCones->WriteBackupHeader(sounding);
+    }
+    // Every line of a friction-jacket sounding goes to the backup file, whatever
+    // the selection; the header only with the GEF file.
+    if (coneType == TConeType::ctDiscFrictionAuto && optional.Backup != nullptr) {
+        optional.Backup->StartSounding(sounding, selected.Contains(TCPTFileType::GEF));
+        sounding.Outputs.BackupFile = optional.Backup;
     }
     if (selected.Contains(TCPTFileType::TVX) || Is_it_a_Magnetometer(sounding.SignalList())) {
         sounding.OutputFileTypeSet.Include(TCPTFileType::TVX);

@@ -108,8 +108,6 @@ public:
     virtual ~IDiscConeMachines() = default;
     // A sounding with mmAutoDisc or mmAutoFrictionDisc starts.
     virtual void InitDiscStateMachine(TMeasuringMethod method) = 0;
-    // Backup header of a friction-jacket sounding.
-    virtual void WriteBackupHeader(const TCpt& ASounding) = 0;
     // The spreadsheet check file of an mmAutoDisc sounding.
     virtual void WriteCheckFile(const TCpt& ASounding) = 0;
     // The step rules the depth bookkeeping runs for these cones.
@@ -167,6 +165,7 @@ struct TOptionalSteps {
     IGpsPort* Gps = nullptr;
     IConductivityModule* Module = nullptr;
     IDiscConeMachines* DiscCones = nullptr;
+    IBackupFile* Backup = nullptr;
     IDissipationTests* Dissipation = nullptr;
     IRemovableDriveCheck* Drives = nullptr;
 };

@@ -73,6 +73,16 @@ public:
     virtual void WriteEndOfTest(const TCpt& ASounding) = 0;
 };
 
+// The backup file of the friction-jacket cone, one sounding at a time: the
+// sounding hands it every line. Failures are kept, never thrown, for the main
+// tick to show once per sounding.
+class IBackupFile : public ICptBackupFileWriter {
+public:
+    // A friction-jacket sounding starts; `header` writes the file's header.
+    virtual void StartSounding(const TCpt& ASounding, bool header) = 0;
+    virtual std::optional<std::string> TakeWriteWarning() = 0;
+};
+
 // Readers of the zero values before the test from a sounding file or a GEF
 // file, into the template's signals. False, with nothing changed, when the
 // file cannot be read.
