@@ -151,10 +151,9 @@ TEST(MainFormSounding, AWholeSimulatedSoundingThroughTheWindows) {
 
     ASSERT_NO_FATAL_FAILURE(StopAndPull(world));
     EXPECT_EQ(window->ActivePage(), TChartPage::cpZeroValues);
-    // The program has no writers for these yet and says so once.
+    // The program has no media copy yet and says so once.
     world.Prompts.Expect(TPromptKind::pkInformation,
-                         "The today log, work log and daily report are not available in this "
-                         "version.\nCopy to removable media is not available in this version.");
+                         "Copy to removable media is not available in this version.");
     world.Prompts.Expect(TPromptKind::pkInformation, "Cpt is finished.");
     QTest::mouseClick(&Child<QPushButton>(*window, "ZeroReadingButton"), Qt::LeftButton);
     // While the files are written every command is grey; the status bar says why.
@@ -281,8 +280,7 @@ TEST(MainFormSounding, ADissipationTestThroughTheWindows) {
 
     ASSERT_NO_FATAL_FAILURE(StopAndPull(world));
     world.Prompts.Expect(TPromptKind::pkInformation,
-                         "The today log, work log and daily report are not available in this "
-                         "version.\nCopy to removable media is not available in this version.");
+                         "Copy to removable media is not available in this version.");
     world.Prompts.Expect(TPromptKind::pkInformation, "Cpt is finished.");
     QTest::mouseClick(&Child<QPushButton>(*window, "ZeroReadingButton"), Qt::LeftButton);
     ASSERT_TRUE(RunUntil(world, TSoundingStates::sdIdle));

@@ -69,7 +69,9 @@ protected:
 };
 
 TEST_F(RecordCommand, RecordsAProfileFromTheFirstByteToTheLastFile) {
-    const TRun run = RecordProfile(kQuietZero + kThreeLines, "7", {"--info", "Location=Dyke 3"});
+    const TRun run =
+        RecordProfile(kQuietZero + kThreeLines, "7",
+                      {"--info", "Location=Dyke 3", "--start-time", "14-12-2026 10:00:00"});
     ASSERT_EQ(run.Code, ExitOk) << run.Err;
 
     // Every transition: detection at 115200 baud, zero reading, recording,
@@ -108,23 +110,29 @@ TEST_F(RecordCommand, RecordsAProfileFromTheFirstByteToTheLastFile) {
                   "information: Position the cone to ground level and press Ok. -> OK",
                   "confirmation: You are about to stop the CPT testing procedure. Are you sure "
                   "you want to stop? Yes/No -> Yes",
-                  // The recorder has no logs and no media copy; it says so.
-                  "information: The today log, work log and daily report are not available in "
-                  "this version.\\nCopy to removable media is not available in this version. -> OK",
+                  // The recorder has no media copy; it says so.
+                  "information: Copy to removable media is not available in this version. -> OK",
                   "information: Cpt is finished. -> OK"}));
 
     // Every file written, once: the sounding file, its GEF file, the legacy
-    // zero and data files, the BRX files, the cone's statistics and the
-    // settings.
+    // zero and data files, the BRX files, the cone's statistics, the
+    // settings and the logs.
     std::vector<std::string> written;
     std::istringstream out(run.Out);
     for (std::string line; std::getline(out, line);)
         written.push_back(line);
     const std::string base = std::filesystem::path(World.Tvo("7")).replace_extension().string();
-    std::vector<std::string> expected = {World.Cone().string(), World.Tvo("7").string(),
-                                         base + ".GEF",         base + ".000",
-                                         base + ".100",         base + "_MOD.BRX",
-                                         base + "_RAW.BRX",     World.Settings().string()};
+    std::vector<std::string> expected = {World.Cone().string(),
+                                         World.Tvo("7").string(),
+                                         base + ".GEF",
+                                         base + ".000",
+                                         base + ".100",
+                                         base + "_MOD.BRX",
+                                         base + "_RAW.BRX",
+                                         World.Settings().string(),
+                                         (World.Logs() / "Today.log").string(),
+                                         (World.Logs() / "Today.ini").string(),
+                                         (World.Logs() / "Daily_2026-12-14.log").string()};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(written, expected);
 

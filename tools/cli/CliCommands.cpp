@@ -5,6 +5,7 @@
 #include "DumpCommand.h"
 #include "InfoCommand.h"
 #include "InstrumentsCommand.h"
+#include "LogsCommand.h"
 #include "RecordCommand.h"
 #include "RecordOptions.h"
 #include "SignalsCommand.h"
@@ -32,7 +33,8 @@ std::string UsageText() {
            "      made of it).\n"
            "  info --diss FILE\n"
            "      Prints a dissipation GEF file's test and the sounding it names as JSON.\n" +
-           ConvertUsage() + DeviceCommandsUsage() + RecordUsage() + InstrumentsUsage();
+           ConvertUsage() + DeviceCommandsUsage() + RecordUsage() + LogsUsage() +
+           InstrumentsUsage();
 }
 
 int RunCli(const std::vector<std::string>& args, TCliStreams streams) {
@@ -57,6 +59,8 @@ int RunCli(const std::vector<std::string>& args, TCliStreams streams) {
         return RunSmpCommand(rest, streams);
     if (args[0] == "record")
         return RunRecordCommand(rest, streams);
+    if (args[0] == "logs")
+        return RunLogsCommand(rest, streams);
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         streams.Out << UsageText();
         return ExitOk;

@@ -61,12 +61,13 @@ public:
 
 class TFastDriver final : public TRunDriver {
 public:
+    explicit TFastDriver(TDateTime start) : FTime(start) {}
     ITimeSource& Time() override { return FTime; }
     void Turn() override { FTime.Advance(1); }
     TRunLoop* Loop() override { return nullptr; }
 
 private:
-    TManualTimeSource FTime{SystemNow()};
+    TManualTimeSource FTime;
 };
 
 class TRealTimeDriver final : public TRunDriver {
@@ -143,7 +144,7 @@ int RunRecordCommand(const std::vector<std::string>& args, TCliStreams streams) 
     TStopSignals signals;
     std::unique_ptr<TRunDriver> driver;
     if (options->Fast)
-        driver = std::make_unique<TFastDriver>();
+        driver = std::make_unique<TFastDriver>(options->StartTime.value_or(SystemNow()));
     else
         driver = std::make_unique<TRealTimeDriver>(signals);
 
@@ -198,8 +199,8 @@ int RunRecordCommand(const std::vector<std::string>& args, TCliStreams streams) 
     THeadlessWindowFactory windows(context);
     TDefaultCommentsDialog comments;
 
-    // GEF, legacy, foreign-family, logs, media copy and the other optional
-    // outputs have no writer here yet: their steps pass without a file.
+    // The outputs the core writes come from BuildAcquisition; the media copy
+    // and e-mail have no writer here: their steps pass without a file.
     TAcquisitionSetup setup{.Seams = {.LoggerPort = *port,
                                       .Time = driver->Time(),
                                       .Prompts = prompts,

@@ -6,6 +6,40 @@
 
 namespace terravox::cli {
 
+namespace {
+
+// Digits at `at` of `text`, `count` of them.
+bool Digits(std::string_view text, std::size_t at, std::size_t count, int& value) {
+    value = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+        if (i >= text.size() || text[i] < '0' || text[i] > '9')
+            return false;
+        value = value * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+} // namespace
+
+bool TryParseDateDMY(std::string_view text, TDateTime& result) {
+    int day = 0, month = 0, year = 0;
+    return text.size() == 10 && text[2] == '-' && text[5] == '-' && Digits(text, 0, 2, day) &&
+           Digits(text, 3, 2, month) && Digits(text, 6, 4, year) &&
+           TryEncodeDate(year, month, day, result);
+}
+
+bool TryParseDateTimeDMY(std::string_view text, TDateTime& result) {
+    TDateTime date = 0.0, time = 0.0;
+    int hour = 0, minute = 0, second = 0;
+    if (text.size() != 19 || text[10] != ' ' || text[13] != ':' || text[16] != ':' ||
+        !TryParseDateDMY(text.substr(0, 10), date) || !Digits(text, 11, 2, hour) ||
+        !Digits(text, 14, 2, minute) || !Digits(text, 17, 2, second) ||
+        !TryEncodeTime(hour, minute, second, 0, time))
+        return false;
+    result = CombineDateTime(date, time);
+    return true;
+}
+
 std::string RecordUsage() {
     return "  record [--settings FILE] [--port DEVICE|sim] [--sim-profile FILE] [--fast]\n"
            "         [--until-length M] [--info KEY=VALUE]... [--zero-policy ignore|abort]\n"
@@ -24,7 +58,9 @@ std::string RecordUsage() {
            "         [--diss-at M]... [--diss-seconds S]\n"
            "      A dissipation test of S seconds (60) where the length first reaches each M\n"
            "      (increasing metres); the simulated rig holds meanwhile. A test that cannot\n"
-           "      run: the sounding is finished and saved, exit 7.\n";
+           "      run: the sounding is finished and saved, exit 7.\n"
+           "         [--start-time \"dd-mm-yyyy hh:nn:ss\"]\n"
+           "      With --fast: the clock starts there instead of at this machine's time.\n";
 }
 
 std::optional<TRecordOptions> ParseRecordOptions(const std::vector<std::string>& args,
@@ -39,7 +75,8 @@ std::optional<TRecordOptions> ParseRecordOptions(const std::vector<std::string>&
         if (arg != "--settings" && arg != "--port" && arg != "--sim-profile" &&
             arg != "--until-length" && arg != "--info" && arg != "--zero-policy" &&
             arg != "--gps" && arg != "--gps-replay" && arg != "--gps-wait" && arg != "--smp" &&
-            arg != "--smp-replay" && arg != "--diss-at" && arg != "--diss-seconds") {
+            arg != "--smp-replay" && arg != "--diss-at" && arg != "--diss-seconds" &&
+            arg != "--start-time") {
             error = "unknown option \"" + arg + "\"";
             return std::nullopt;
         }
@@ -94,6 +131,13 @@ std::optional<TRecordOptions> ParseRecordOptions(const std::vector<std::string>&
                 options.DissAtM.push_back(number);
             else
                 options.DissSeconds = number;
+        } else if (arg == "--start-time") {
+            TDateTime start = 0.0;
+            if (!TryParseDateTimeDMY(value, start)) {
+                error = "--start-time needs \"dd-mm-yyyy hh:nn:ss\", not \"" + value + "\"";
+                return std::nullopt;
+            }
+            options.StartTime = start;
         } else if (arg == "--info") {
             const auto equals = value.find('=');
             if (equals == std::string::npos || equals == 0) {
@@ -116,6 +160,11 @@ std::optional<TRecordOptions> ParseRecordOptions(const std::vector<std::string>&
     if (options.Fast && !sim) {
         // A real logger keeps its own time; only the simulated one can run fast.
         error = "--fast needs --port sim";
+        return std::nullopt;
+    }
+    if (options.StartTime && !options.Fast) {
+        // Only the manual clock can be set; a real one runs on this machine's time.
+        error = "--start-time needs --fast";
         return std::nullopt;
     }
     if ((!options.GpsReplay.empty() && options.Gps != SimulatedPortName) ||

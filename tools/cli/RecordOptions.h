@@ -1,7 +1,10 @@
 #pragma once
 
+#include "base/DateTime.h"
+
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -37,7 +40,14 @@ struct TRecordOptions {
     // of these metres (increasing), each lasting this many seconds.
     std::vector<double> DissAtM;
     double DissSeconds = 60.0;
+    // With --fast: where the manual clock starts; else this machine's time.
+    std::optional<TDateTime> StartTime;
 };
+
+// "dd-mm-yyyy" and "dd-mm-yyyy hh:nn:ss", exactly so and existing; false
+// for anything else.
+bool TryParseDateDMY(std::string_view text, TDateTime& result);
+bool TryParseDateTimeDMY(std::string_view text, TDateTime& result);
 
 // Nothing, with `error` set, for options a user got wrong.
 std::optional<TRecordOptions> ParseRecordOptions(const std::vector<std::string>& args,
