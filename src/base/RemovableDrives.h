@@ -3,9 +3,12 @@
 // Removable drives as the core sees them: the volumes on USB disks that are
 // mounted now, and a notice when a device comes or goes.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace terravox {
@@ -31,6 +34,30 @@ public:
     virtual std::vector<TRemovableVolume> GetUSBLogicalDriveLetter() = 0;
     // Called on the user-interface thread for every change; one handler.
     virtual void SetChangeHandler(TChangeHandler handler) = 0;
+
+    // The mount point of the USB volume holding `path` (the deepest one);
+    // nothing when no listed volume holds it.
+    virtual std::optional<std::filesystem::path> VolumeRoot(const std::filesystem::path& path) {
+        std::optional<std::filesystem::path> best;
+        const std::filesystem::path target = path.lexically_normal();
+        for (const TRemovableVolume& volume : GetUSBLogicalDriveLetter()) {
+            const std::filesystem::path root = volume.MountPoint.lexically_normal();
+            const std::filesystem::path rest = target.lexically_relative(root);
+            const bool inside = !rest.empty() && *rest.begin() != "..";
+            if (inside && (!best || root.native().size() > best->native().size()))
+                best = root;
+        }
+        return best;
+    }
+    // Bytes a user may still write on the volume holding `path`; nothing when
+    // it cannot be measured.
+    virtual std::optional<std::uintmax_t> FreeBytes(const std::filesystem::path& path) {
+        std::error_code error;
+        const std::filesystem::space_info info = std::filesystem::space(path, error);
+        if (error)
+            return std::nullopt;
+        return info.available;
+    }
 };
 
 } // namespace terravox
