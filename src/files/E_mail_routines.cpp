@@ -127,6 +127,21 @@ std::optional<fs::path> PrepareTarget(const TMediaCopyJob& job, const TMediaCopy
     return folder;
 }
 
+// The medium question, the drive and the room on it, in this order: the
+// free space only means something once the operator has put the medium in.
+std::optional<fs::path> MediumReady(const TMediaCopyJob& job, const TMediaCopySeams& seams,
+                                    TMediaCopyOutcome& failure) {
+    failure = TMediaCopyOutcome::mcCancelled;
+    if (!InsertMedium(seams.Prompts))
+        return std::nullopt;
+    auto folder = PrepareTarget(job, seams, failure);
+    if (folder && !WaitForRoom(seams, *folder)) {
+        failure = TMediaCopyOutcome::mcMediaFull;
+        return std::nullopt;
+    }
+    return folder;
+}
+
 void ClearTodayLog(const TMediaCopyJob& job) {
     if (job.EraseToday)
         ClearToday_log(job.LogDir);
@@ -159,14 +174,10 @@ std::optional<TMediaTarget> ResolveMediaDir(const std::string& MediaDir, IRemova
 
 TMediaCopyResult CopyToMedia(const TMediaCopyJob& job, const TMediaCopySeams& seams) {
     TMediaCopyResult result;
-    if (!InsertMedium(seams.Prompts))
-        return {TMediaCopyOutcome::mcCancelled, {}};
     TMediaCopyOutcome failure{};
-    const auto folder = PrepareTarget(job, seams, failure);
+    const auto folder = MediumReady(job, seams, failure);
     if (!folder)
         return {failure, {}};
-    if (!WaitForRoom(seams, *folder))
-        return {TMediaCopyOutcome::mcMediaFull, {}};
     for (const std::string& line : TodayLogPaths(job.LogDir)) {
         const fs::path source = StoredPathToNative(line);
         if (!FileExists(source))
@@ -198,14 +209,10 @@ TMediaCopyResult CopyToMedia(const TMediaCopyJob& job, const TMediaCopySeams& se
 }
 
 TMediaCopyResult CopyToMediaCompressed(const TMediaCopyJob& job, const TMediaCopySeams& seams) {
-    if (!InsertMedium(seams.Prompts))
-        return {TMediaCopyOutcome::mcCancelled, {}};
     TMediaCopyOutcome failure{};
-    const auto folder = PrepareTarget(job, seams, failure);
+    const auto folder = MediumReady(job, seams, failure);
     if (!folder)
         return {failure, {}};
-    if (!WaitForRoom(seams, *folder))
-        return {TMediaCopyOutcome::mcMediaFull, {}};
     std::vector<std::string> files;
     AddTodayLogFiles(job.LogDir, files);
     TMediaCopyResult result;
