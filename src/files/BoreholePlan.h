@@ -129,6 +129,12 @@ public:
     // The same for the bytes of a plan file.
     void LoadBoreholeXML(std::string_view bytes);
 
+    // Replaces the plan by the first worksheet of an .xlsx workbook as
+    // ReplaceByRows does. Throws TBorePlanError naming the row or part; an
+    // .xls or any other file type is refused.
+    void LoadBoreholeExcelfile(const std::filesystem::path& Filename);
+    void LoadBoreholeXlsx(std::string_view bytes);
+
     // Writes every point, replacing the file atomically. Throws TFileError.
     void SaveBoreholeXMLfile(const std::filesystem::path& Filename) const;
     std::string BoreholeXML() const;

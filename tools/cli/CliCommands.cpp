@@ -6,6 +6,7 @@
 #include "InfoCommand.h"
 #include "InstrumentsCommand.h"
 #include "LogsCommand.h"
+#include "PlanCommand.h"
 #include "RecordCommand.h"
 #include "RecordOptions.h"
 #include "SignalsCommand.h"
@@ -34,7 +35,7 @@ std::string UsageText() {
            "  info --diss FILE\n"
            "      Prints a dissipation GEF file's test and the sounding it names as JSON.\n" +
            ConvertUsage() + DeviceCommandsUsage() + RecordUsage() + LogsUsage() +
-           InstrumentsUsage();
+           InstrumentsUsage() + PlanUsage();
 }
 
 int RunCli(const std::vector<std::string>& args, TCliStreams streams) {
@@ -61,6 +62,8 @@ int RunCli(const std::vector<std::string>& args, TCliStreams streams) {
         return RunRecordCommand(rest, streams);
     if (args[0] == "logs")
         return RunLogsCommand(rest, streams);
+    if (args[0] == "plan")
+        return RunPlanCommand(rest, streams);
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         streams.Out << UsageText();
         return ExitOk;
