@@ -4,9 +4,11 @@
 #include "acquisition/ConductivityModule.h"
 #include "acquisition/DissipationTests.h"
 #include "acquisition/GpsPosition.h"
+#include "acquisition/ResultsTransfer.h"
 #include "acquisition/SoundingProcedure.h"
 #include "acquisition/USBDriveCheck.h"
 #include "acquisition/WorkLogs.h"
+#include "base/MountTableDrives.h"
 #include "base/TimeSource.h"
 #include "files/BackupCPTFile.h"
 #include "files/BrontixWrite.h"
@@ -89,6 +91,16 @@ TAcquisition::TAcquisition(TAcquisitionSetup setup) {
     if (seams.Optional.Logs == nullptr) {
         FLogs = std::make_unique<TWorkLogs>(seams.Settings, seams.Time, seams.Context);
         seams.Optional.Logs = FLogs.get();
+    }
+    if (seams.Optional.Transfer == nullptr) {
+        IRemovableDrives* drives = setup.Drives;
+        if (drives == nullptr) {
+            FOwnDrives = std::make_unique<TMountTableDrives>();
+            drives = FOwnDrives.get();
+        }
+        FTransfer = std::make_unique<TResultsTransfer>(seams.Prompts, *drives, seams.Settings,
+                                                       seams.Context);
+        seams.Optional.Transfer = FTransfer.get();
     }
     if (seams.Optional.Dissipation == nullptr) {
         FDissipation = std::make_unique<TDissipationTests>(

@@ -19,6 +19,7 @@ class TCalDevice;
 class TConductivityModule;
 class TDissipationTests;
 class TGpsPort;
+class TResultsTransfer;
 class TSoundingProcedure;
 class TUSBDriveCheck;
 class TWorkLogs;
@@ -38,7 +39,8 @@ struct TAcquisitionSetup {
     ISerialPort* GpsPort = nullptr;
     ISerialPort* ModulePort = nullptr;
     // The USB drives and the window offering their calibration files; both
-    // or neither (no check between tests).
+    // or neither (no check between tests). The media copy uses the drives,
+    // or this machine's mount table without them.
     IRemovableDrives* Drives = nullptr;
     IUsbDriveWindow* UsbDriveWindow = nullptr;
 };
@@ -65,6 +67,8 @@ public:
     // The builder's own logs (ClearToday_log for the media copy); nullptr
     // when the caller gave its own.
     TWorkLogs* Logs() { return FLogs.get(); }
+    // The builder's own media copy; nullptr when the caller gave its own.
+    TResultsTransfer* Transfer() { return FTransfer.get(); }
 
 private:
     std::unique_ptr<TGpsPort> FGps;
@@ -75,6 +79,9 @@ private:
     std::unique_ptr<ILegacyTvxFiles> FLegacyTvx;
     std::unique_ptr<IBrxFiles> FBrx;
     std::unique_ptr<TWorkLogs> FLogs;
+    // This machine's drives when the caller gave none.
+    std::unique_ptr<IRemovableDrives> FOwnDrives;
+    std::unique_ptr<TResultsTransfer> FTransfer;
     std::unique_ptr<IBackupFile> FBackup;
     std::unique_ptr<TDissipationTests> FDissipation;
     std::unique_ptr<TUSBDriveCheck> FUSBDrives;

@@ -3,6 +3,7 @@
 #include "app/UDisks2Volumes.h"
 
 #include "base/MountInfo.h"
+#include "base/MountTableDrives.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -84,6 +85,10 @@ std::vector<TRemovableVolume> TUSBDrive::GetUSBLogicalDriveLetter() {
         volumes.push_back({entry.MountPoint, storage.name().toStdString(), entry.Source});
     });
     return volumes;
+}
+
+std::optional<std::filesystem::path> TUSBDrive::VolumeRoot(const std::filesystem::path& path) {
+    return TMountTableDrives(FMountInfo.toStdString(), FSysBlock.toStdString()).VolumeRoot(path);
 }
 
 std::set<std::string> TUSBDrive::MountedVolumes() const {

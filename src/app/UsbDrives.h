@@ -40,6 +40,9 @@ public:
 
     std::vector<TRemovableVolume> GetUSBLogicalDriveLetter() override;
     void SetChangeHandler(TChangeHandler handler) override { FHandler = std::move(handler); }
+    // The mount point of any file system holding `path`: a media folder may
+    // lie on any disk, not only on a USB volume.
+    std::optional<std::filesystem::path> VolumeRoot(const std::filesystem::path& path) override;
 
     // Compares the mount table and /dev with what was seen last and reports
     // the difference; run by the notices, public for the tests.

@@ -25,6 +25,23 @@ struct TRemovableVolume {
 // unmounted or a serial device went away (removal).
 enum class TDeviceChange { dcArrival, dcRemoveComplete };
 
+// The deepest of `roots` that holds `path` (compared as written); nothing
+// when none does.
+inline std::optional<std::filesystem::path>
+DeepestRootHolding(const std::filesystem::path& path,
+                   const std::vector<std::filesystem::path>& roots) {
+    std::optional<std::filesystem::path> best;
+    const std::filesystem::path target = path.lexically_normal();
+    for (const std::filesystem::path& candidate : roots) {
+        const std::filesystem::path root = candidate.lexically_normal();
+        const std::filesystem::path rest = target.lexically_relative(root);
+        const bool inside = !rest.empty() && *rest.begin() != "..";
+        if (inside && (!best || root.native().size() > best->native().size()))
+            best = root;
+    }
+    return best;
+}
+
 class IRemovableDrives {
 public:
     using TChangeHandler = std::function<void(TDeviceChange)>;
@@ -38,16 +55,10 @@ public:
     // The mount point of the USB volume holding `path` (the deepest one);
     // nothing when no listed volume holds it.
     virtual std::optional<std::filesystem::path> VolumeRoot(const std::filesystem::path& path) {
-        std::optional<std::filesystem::path> best;
-        const std::filesystem::path target = path.lexically_normal();
-        for (const TRemovableVolume& volume : GetUSBLogicalDriveLetter()) {
-            const std::filesystem::path root = volume.MountPoint.lexically_normal();
-            const std::filesystem::path rest = target.lexically_relative(root);
-            const bool inside = !rest.empty() && *rest.begin() != "..";
-            if (inside && (!best || root.native().size() > best->native().size()))
-                best = root;
-        }
-        return best;
+        std::vector<std::filesystem::path> roots;
+        for (const TRemovableVolume& volume : GetUSBLogicalDriveLetter())
+            roots.push_back(volume.MountPoint);
+        return DeepestRootHolding(path, roots);
     }
     // Bytes a user may still write on the volume holding `path`; nothing when
     // it cannot be measured.

@@ -41,6 +41,8 @@ namespace fs = std::filesystem;
 
 const std::string kStopQuestion =
     "You are about to stop the CPT testing procedure. Are you sure you want to stop? Yes/No";
+const std::string MediumQuestion =
+    "Insert USB Stick or connect an external hard disk.\nPress <OK> when ready.";
 
 // Clicks the tool-bar button of a command, as the operator does.
 void ClickCommand(TMainAppForm& form, TMainCommand command) {
@@ -151,9 +153,8 @@ TEST(MainFormSounding, AWholeSimulatedSoundingThroughTheWindows) {
 
     ASSERT_NO_FATAL_FAILURE(StopAndPull(world));
     EXPECT_EQ(window->ActivePage(), TChartPage::cpZeroValues);
-    // The program has no media copy yet and says so once.
-    world.Prompts.Expect(TPromptKind::pkInformation,
-                         "Copy to removable media is not available in this version.");
+    // The files go to the media folder after the medium question.
+    world.Prompts.Expect(TPromptKind::pkConfirmation, MediumQuestion);
     world.Prompts.Expect(TPromptKind::pkInformation, "Cpt is finished.");
     QTest::mouseClick(&Child<QPushButton>(*window, "ZeroReadingButton"), Qt::LeftButton);
     // While the files are written every command is grey; the status bar says why.
@@ -174,6 +175,7 @@ TEST(MainFormSounding, AWholeSimulatedSoundingThroughTheWindows) {
     // The sounding file holds what the charts showed.
     const fs::path tvo = world.Projects() / "P1" / "CPT data" / "P1_7.TVO";
     ASSERT_TRUE(fs::exists(tvo));
+    EXPECT_TRUE(fs::is_regular_file(world.Medium() / "P1_7.TVO"));
     TProcessContext context;
     TCpt read(context);
     ASSERT_TRUE(ReadCPT_TALVO_LOGFile(read, tvo, form.Settings()));
@@ -279,8 +281,7 @@ TEST(MainFormSounding, ADissipationTestThroughTheWindows) {
     world.Advance(1000);
 
     ASSERT_NO_FATAL_FAILURE(StopAndPull(world));
-    world.Prompts.Expect(TPromptKind::pkInformation,
-                         "Copy to removable media is not available in this version.");
+    world.Prompts.Expect(TPromptKind::pkConfirmation, MediumQuestion);
     world.Prompts.Expect(TPromptKind::pkInformation, "Cpt is finished.");
     QTest::mouseClick(&Child<QPushButton>(*window, "ZeroReadingButton"), Qt::LeftButton);
     ASSERT_TRUE(RunUntil(world, TSoundingStates::sdIdle));

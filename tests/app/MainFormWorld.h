@@ -54,7 +54,7 @@ public:
                ("terravox-mainform-" + name + "-" + std::to_string(getpid()))) {
         TestApp();
         fs::remove_all(Root);
-        for (const fs::path& folder : {Documents(), Projects(), Instruments(), Logs()})
+        for (const fs::path& folder : {Documents(), Projects(), Instruments(), Logs(), Medium()})
             fs::create_directories(folder);
         fs::copy_file(fs::path(TERRAVOX_FIXTURES) / "cli" / "cone_cfp.cal", Cone());
         std::ofstream ini(Settings(), std::ios::binary);
@@ -62,7 +62,7 @@ public:
             << "[LastCpt]\r\nJobNumber=P1\r\nProjectName=Window test\r\nConeFile="
             << Cone().string() << "\r\n[General]\r\nProjectDirStr=" << Projects().string()
             << "\r\nInstrumentDirStr=" << Instruments().string() << "\r\nLogDir=" << Logs().string()
-            << "\r\n";
+            << "\r\nMediaDir=" << Medium().string() << "\r\n";
     }
     ~TMainFormWorld() {
         Form.reset();
@@ -76,6 +76,8 @@ public:
     fs::path Projects() const { return Root / "projects"; }
     fs::path Instruments() const { return Root / "instruments"; }
     fs::path Logs() const { return Root / "logs"; }
+    // The media folder of the settings.
+    fs::path Medium() const { return Root / "medium"; }
     fs::path Cone() const { return Instruments() / "cone_cfp.cal"; }
     fs::path Settings() const { return Root / "Terravox.ini"; }
 

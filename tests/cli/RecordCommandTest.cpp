@@ -110,8 +110,6 @@ TEST_F(RecordCommand, RecordsAProfileFromTheFirstByteToTheLastFile) {
                   "information: Position the cone to ground level and press Ok. -> OK",
                   "confirmation: You are about to stop the CPT testing procedure. Are you sure "
                   "you want to stop? Yes/No -> Yes",
-                  // The recorder has no media copy; it says so.
-                  "information: Copy to removable media is not available in this version. -> OK",
                   "information: Cpt is finished. -> OK"}));
 
     // Every file written, once: the sounding file, its GEF file, the legacy

@@ -46,7 +46,8 @@ public:
         : Root(fs::temp_directory_path() /
                ("terravox-record-" + name + "-" + std::to_string(getpid()))) {
         fs::remove_all(Root);
-        for (const fs::path& folder : {Home(), Config(), Projects(), Instruments(), Logs()})
+        for (const fs::path& folder :
+             {Home(), Config(), Projects(), Instruments(), Logs(), Medium()})
             fs::create_directories(folder);
         fs::copy_file(fs::path(TERRAVOX_FIXTURES) / "cli" / "cone_cfp.cal", Cone());
         WriteSettings();
@@ -63,6 +64,8 @@ public:
     fs::path Projects() const { return Root / "projects"; }
     fs::path Instruments() const { return Root / "instruments"; }
     fs::path Logs() const { return Root / "logs"; }
+    // The media folder of the settings.
+    fs::path Medium() const { return Root / "medium"; }
     fs::path Cone() const { return Instruments() / "cone_cfp.cal"; }
     fs::path Settings() const { return Root / "Terravox.ini"; }
     // The sounding file of project "P1", test `test`.
@@ -70,14 +73,16 @@ public:
         return Projects() / "P1" / "CPT data" / ("P1_" + test + ".TVO");
     }
 
-    void WriteSettings(const std::string& device = "sim") const {
+    // Without `copyToMedia` the today log keeps the files of every test.
+    void WriteSettings(const std::string& device = "sim", bool copyToMedia = false) const {
         std::ofstream ini(Settings(), std::ios::binary);
         ini << "[Communication]\r\nPortDevice=" << device
             << "\r\nCPT_Logger_Full_Scale_Const=1000\r\n"
             << "[LastCpt]\r\nJobNumber=P1\r\nProjectName=Record test\r\nConeFile="
             << Cone().string() << "\r\n[General]\r\nProjectDirStr=" << Projects().string()
             << "\r\nInstrumentDirStr=" << Instruments().string() << "\r\nLogDir=" << Logs().string()
-            << "\r\n";
+            << "\r\nMediaDir=" << Medium().string()
+            << "\r\nCopyToMediaEnable=" << (copyToMedia ? 1 : 0) << "\r\n";
     }
     fs::path WriteProfile(const std::string& text) const {
         const fs::path path = Root / "profile.txt";

@@ -6,6 +6,7 @@
 #include "InfoCommand.h"
 #include "InstrumentsCommand.h"
 #include "LogsCommand.h"
+#include "MediaCommand.h"
 #include "PlanCommand.h"
 #include "RecordCommand.h"
 #include "RecordOptions.h"
@@ -34,7 +35,7 @@ std::string UsageText() {
            "      made of it).\n"
            "  info --diss FILE\n"
            "      Prints a dissipation GEF file's test and the sounding it names as JSON.\n" +
-           ConvertUsage() + DeviceCommandsUsage() + RecordUsage() + LogsUsage() +
+           ConvertUsage() + DeviceCommandsUsage() + RecordUsage() + LogsUsage() + MediaUsage() +
            InstrumentsUsage() + PlanUsage();
 }
 
@@ -64,6 +65,8 @@ int RunCli(const std::vector<std::string>& args, TCliStreams streams) {
         return RunLogsCommand(rest, streams);
     if (args[0] == "plan")
         return RunPlanCommand(rest, streams);
+    if (args[0] == "media")
+        return RunMediaCommand(rest, streams);
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         streams.Out << UsageText();
         return ExitOk;

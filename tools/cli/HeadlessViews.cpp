@@ -72,6 +72,9 @@ TPromptButton TPolicyPrompts::Show(TPromptKind kind, const std::string& text,
     } else if (buttons.Contains(B::pbAbort) && buttons.Contains(B::pbIgnore)) {
         answer = FZeroPolicy == TZeroPolicy::zpAbort ? B::pbAbort : B::pbIgnore;
         ZeroAbortGiven = ZeroAbortGiven || answer == B::pbAbort;
+    } else if (buttons.Contains(B::pbOk) && buttons.Contains(B::pbCancel) && inARow > 1) {
+        // "OK" changed nothing ("Media full"): nobody here can do more.
+        answer = B::pbCancel;
     } else if (buttons.Contains(B::pbYes)) {
         answer = B::pbYes;
     } else if (!buttons.Contains(B::pbOk)) {

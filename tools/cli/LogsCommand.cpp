@@ -38,6 +38,18 @@ void NoInstrument(TAppSettings&, TCpt&, std::unique_ptr<TCalDevice>&) {}
 
 } // namespace
 
+TAppSettings ReadCommandSettings(const std::string& settingsFile, TProcessContext& context) {
+    const TFolderEnvironment folders = TFolderEnvironment::FromProcess();
+    const fs::path settingsName =
+        settingsFile.empty() ? SettingsFileName(folders) : fs::absolute(settingsFile);
+    TAppSettings settings;
+    TCpt lastCpt(context);
+    std::unique_ptr<TCalDevice> device;
+    ReadSettings(settingsName, {GetMyDocsAndSettingsLocationAndMake(folders), nullptr}, settings,
+                 lastCpt, device, NoInstrument);
+    return settings;
+}
+
 int RunLogsCommand(const std::vector<std::string>& args, TCliStreams streams) {
     std::string settingsFile;
     TDateTime day = SystemNow();
@@ -55,17 +67,10 @@ int RunLogsCommand(const std::vector<std::string>& args, TCliStreams streams) {
     if (!settingsFile.empty() && !fs::is_regular_file(settingsFile))
         return UsageError(streams, "cannot read the settings file " + settingsFile);
 
-    const TFolderEnvironment folders = TFolderEnvironment::FromProcess();
-    const fs::path settingsName =
-        settingsFile.empty() ? SettingsFileName(folders) : fs::absolute(settingsFile);
     TStreamDiagnostics diagnostics(streams.Err, "terravox-cli: ");
     TProcessContext context;
     context.SetDiagnostics(&diagnostics);
-    TAppSettings settings;
-    TCpt lastCpt(context);
-    std::unique_ptr<TCalDevice> device;
-    ReadSettings(settingsName, {GetMyDocsAndSettingsLocationAndMake(folders), nullptr}, settings,
-                 lastCpt, device, NoInstrument);
+    const TAppSettings settings = ReadCommandSettings(settingsFile, context);
 
     const fs::path dir = LogFolder(settings);
     std::ostream& out = streams.Out;
